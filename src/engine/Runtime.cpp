@@ -1,0 +1,310 @@
+#include "engine/Runtime.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/DataDirectory.hpp"
+#include "engine/Log.hpp"
+
+namespace kep {
+namespace {
+Runtime* g_current = nullptr;
+}
+
+Runtime::Runtime(RuntimeOptions options)
+    : _previous(g_current),
+      _random(options.seed),
+      _dataDirectory(options.dataDirectory.empty() ? ResolveDataDirectory(std::nullopt) : options.dataDirectory),
+      _routines(std::make_unique<RoutineScheduler>(*this)),
+      _scenes(std::make_unique<SceneManager>(*this)) {
+    g_current = this;
+}
+
+Runtime::~Runtime() {
+    _tearingDown = true;
+    // Every component gets OnDisable and OnDestroy, so process-wide subscriptions are dropped.
+    _scenes->UnloadAll();
+    _scenes.reset();
+    _routines.reset();
+    _services.clear();
+    if (g_current == this) g_current = _previous;
+}
+
+Runtime* Runtime::Current() { return g_current; }
+
+Prefs& Runtime::GetPrefs() {
+    if (!_prefs) {
+        _prefs = std::make_unique<Prefs>(_dataDirectory / "prefs.json");
+        _prefs->Load();
+    }
+    return *_prefs;
+}
+
+void Runtime::SetDataDirectory(std::filesystem::path dir) {
+    _dataDirectory = std::move(dir);
+    _prefs.reset();
+}
+
+// ---- frame ---------------------------------------------------------------------------------
+
+template <class F>
+void Runtime::ForEachStarted(F&& call) {
+    // Behaviours enabled during this pass sit past `count` and are not started yet anyway.
+    const std::size_t count = _behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = _behaviours[i];
+        if (b && b->_started && b->_activeAndEnabled) call(*b);
+    }
+}
+
+void Runtime::Tick(float dt) {
+    if (dt < 0.0f) dt = 0.0f;
+    _time.unscaledDeltaTime = dt;
+    _time.deltaTime = dt * _time.timeScale;
+    _time.unscaledTime += dt;
+    _time.time += _time.deltaTime;
+    ++_time.frameCount;
+
+    _input.Update();
+    for (auto& s : _services) s->OnFrameStart(*this);
+
+    _time.fixedAccumulator += _time.deltaTime;
+    const double step = _time.fixedDeltaTime;
+    int steps = 0;
+    while (step > 0.0 && _time.fixedAccumulator + 1e-9 >= step) {
+        _time.fixedAccumulator -= step;
+        if (steps++ >= _time.maxFixedStepsPerFrame) continue;  // drop the backlog
+        _time.inFixedStep = true;
+        _time.fixedTime += step;
+        ForEachStarted([](Behaviour& b) { b.FixedUpdate(); });
+        for (auto& s : _services) s->OnFixedStep(*this, _time.fixedDeltaTime);
+        _time.inFixedStep = false;
+    }
+    if (_time.fixedAccumulator < 0.0) _time.fixedAccumulator = 0.0;
+
+    RunStarts();
+    ForEachStarted([](Behaviour& b) { b.Update(); });
+    _routines->Step();
+    ForEachStarted([](Behaviour& b) { b.LateUpdate(); });
+    for (auto& s : _services) s->OnFrameEnd(*this);
+
+    _scenes->PerformPendingLoad();
+    CommitDestroys();
+    CompactBehaviours();
+}
+
+void Runtime::RunStarts() {
+    // Starts may enable further behaviours; those start in this same pass.
+    for (std::size_t i = 0; i < _startQueue.size(); ++i) {
+        Behaviour* b = _startQueue[i].Get();
+        if (!b) continue;
+        b->_startQueued = false;
+        if (b->_started || !b->_activeAndEnabled) continue;
+        b->_started = true;
+        b->Start();
+    }
+    _startQueue.clear();
+}
+
+void Runtime::QueueStart(Behaviour& b) {
+    b._startQueued = true;
+    _startQueue.emplace_back(&b);
+}
+
+void Runtime::Register(Behaviour& b) {
+    assert(b._listIndex < 0);
+    b._listIndex = static_cast<std::int32_t>(_behaviours.size());
+    _behaviours.push_back(&b);
+}
+
+void Runtime::Unregister(Behaviour& b) {
+    if (b._listIndex < 0) return;
+    _behaviours[static_cast<std::size_t>(b._listIndex)] = nullptr;
+    b._listIndex = -1;
+    ++_holes;
+}
+
+void Runtime::CompactBehaviours() {
+    if (_holes == 0) return;
+    std::size_t out = 0;
+    for (Behaviour* b : _behaviours) {
+        if (!b) continue;
+        b->_listIndex = static_cast<std::int32_t>(out);
+        _behaviours[out++] = b;
+    }
+    _behaviours.resize(out);
+    _holes = 0;
+}
+
+std::size_t Runtime::LiveBehaviourCount() const { return _behaviours.size() - _holes; }
+
+void Runtime::Quit() {
+    if (_quitting) return;
+    _quitting = true;
+    std::vector<Ref<Component>> all;
+    VisitObjects([&](SceneObject& o) {
+        for (const auto& c : o.Components()) all.emplace_back(c.get());
+        return true;
+    });
+    for (const Ref<Component>& c : all)
+        if (Component* comp = c.Get()) comp->OnApplicationQuit();
+}
+
+// ---- objects -------------------------------------------------------------------------------
+
+SceneObject& Runtime::CreateObject(std::string name, SceneObject* parent) {
+    Scene& scene = parent ? parent->GetScene() : _scenes->TargetScene();
+    return scene.CreateObject(std::move(name), parent);
+}
+
+void Runtime::Destroy(SceneObject& object) {
+    if (object._destroyPending) return;
+    object._destroyPending = true;
+    _destroyObjects.emplace_back(&object);
+}
+
+void Runtime::Destroy(Component& component) {
+    if (dynamic_cast<Transform*>(&component)) {
+        Log::Error("Destroy: a Transform cannot be destroyed on its own; destroy its object instead");
+        return;
+    }
+    _destroyComponents.emplace_back(&component);
+}
+
+void Runtime::CommitDestroys() {
+    // Destroys requested from OnDestroy are committed in the same pass.
+    while (!_destroyComponents.empty() || !_destroyObjects.empty()) {
+        auto components = std::exchange(_destroyComponents, {});
+        for (const Ref<Component>& ref : components) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            SceneObject& o = c->GetObject();
+            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->_activeAndEnabled) b->DisableInternal();
+            if (c->_awoken) c->OnDestroy();
+            auto& list = o._components;
+            auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+            if (it != list.end()) list.erase(it);
+        }
+        auto objects = std::exchange(_destroyObjects, {});
+        for (const Ref<SceneObject>& ref : objects)
+            if (SceneObject* o = ref.Get()) DestroyImmediate(*o);
+    }
+}
+
+void Runtime::DestroyImmediate(SceneObject& object) {
+    if (object._destroying) return;
+    // Switch the whole subtree off first (OnDisable everywhere), then OnDestroy everywhere.
+    std::vector<SceneObject*> subtree;
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        subtree.push_back(o);
+        for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) stack.push_back(*it);
+    }
+    for (SceneObject* o : subtree) o->_destroying = true;
+    object.RefreshActive();
+    for (SceneObject* o : subtree)
+        for (std::size_t i = 0; i < o->_components.size(); ++i)
+            if (o->_components[i]->_awoken) o->_components[i]->OnDestroy();
+    DestroyTree(object);
+}
+
+void Runtime::DestroyTree(SceneObject& object) {
+    // No callbacks here: the caller has run them (or the objects never woke).
+    while (!object._children.empty()) DestroyTree(*object._children.back());
+    object.DetachFromParent();
+    UnindexTag(object);
+    for (auto& c : object._components)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            Unregister(*b);
+            _routines->StopAll(*b);
+        }
+    std::unique_ptr<SceneObject> owned = object._scene->Release(object);
+    owned.reset();
+}
+
+void Runtime::DontDestroyOnLoad(SceneObject& object) {
+    Scene& persistent = _scenes->PersistentScene();
+    if (&object.GetScene() == &persistent) return;
+    if (object.Parent()) {
+        Log::Warning("DontDestroyOnLoad only works for root objects; '" + object.Name() + "' has a parent");
+        return;
+    }
+    Scene& from = object.GetScene();
+    from.RemoveRoot(object);
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        persistent.Adopt(from.Release(*o));
+        for (SceneObject* c : o->_children) stack.push_back(c);
+    }
+    persistent.AddRoot(object);
+    object.RefreshActive();
+}
+
+// ---- look-ups ------------------------------------------------------------------------------
+
+void Runtime::VisitObjects(const std::function<bool(SceneObject&)>& visitor) const {
+    bool go = true;
+    auto wrapped = [&](SceneObject& o) { return go = visitor(o); };
+    _scenes->ActiveScene().Visit(wrapped);
+    if (go) _scenes->PersistentScene().Visit(wrapped);
+}
+
+SceneObject* Runtime::Find(std::string_view nameOrPath) const {
+    SceneObject* found = nullptr;
+    const auto slash = nameOrPath.find('/');
+    if (slash != std::string_view::npos) {
+        const std::string_view head = nameOrPath.substr(0, slash);
+        for (Scene* scene : {&_scenes->ActiveScene(), &_scenes->PersistentScene()}) {
+            for (SceneObject* root : scene->Roots()) {
+                if (root->Name() != head || !root->ActiveInHierarchy()) continue;
+                SceneObject* o = root->FindChild(nameOrPath.substr(slash + 1));
+                if (o && o->ActiveInHierarchy()) return o;
+            }
+        }
+        return nullptr;
+    }
+    VisitObjects([&](SceneObject& o) {
+        if (o.ActiveInHierarchy() && o.Name() == nameOrPath) {
+            found = &o;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+void Runtime::IndexTag(SceneObject& o) {
+    if (o._tag.empty() || o._tag == "Untagged") return;
+    _tags[o._tag].push_back(&o);
+}
+
+void Runtime::UnindexTag(SceneObject& o) {
+    auto it = _tags.find(o._tag);
+    if (it == _tags.end()) return;
+    auto& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), &o), list.end());
+    if (list.empty()) _tags.erase(it);
+}
+
+SceneObject* Runtime::FindWithTag(std::string_view tag) const {
+    auto it = _tags.find(std::string(tag));
+    if (it == _tags.end()) return nullptr;
+    for (SceneObject* o : it->second)
+        if (o->ActiveInHierarchy()) return o;
+    return nullptr;
+}
+
+std::vector<SceneObject*> Runtime::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    auto it = _tags.find(std::string(tag));
+    if (it == _tags.end()) return out;
+    for (SceneObject* o : it->second)
+        if (o->ActiveInHierarchy()) out.push_back(o);
+    return out;
+}
+
+}  // namespace kep

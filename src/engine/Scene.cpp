@@ -1,0 +1,64 @@
+#include "engine/Scene.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/Runtime.hpp"
+
+namespace kep {
+
+Scene::Scene(Runtime& runtime, std::string name, std::string path, int buildIndex)
+    : _runtime(runtime), _name(std::move(name)), _path(std::move(path)), _buildIndex(buildIndex) {}
+
+Scene::~Scene() = default;
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+    SceneObject& o = *owned;
+    Adopt(std::move(owned));
+    if (parent && &parent->GetScene() == this) {
+        o._parent = parent;
+        parent->_children.push_back(&o);
+    } else {
+        AddRoot(o);
+    }
+    o.RefreshActive();
+    return o;
+}
+
+void Scene::Adopt(std::unique_ptr<SceneObject> o) {
+    o->_scene = this;
+    o->_sceneIndex = _objects.size();
+    _objects.push_back(std::move(o));
+}
+
+std::unique_ptr<SceneObject> Scene::Release(SceneObject& o) {
+    assert(o._sceneIndex < _objects.size() && _objects[o._sceneIndex].get() == &o);
+    const std::size_t index = o._sceneIndex;
+    std::unique_ptr<SceneObject> owned = std::move(_objects[index]);
+    // Swap-remove: the owning list has no order; scene order comes from the roots.
+    if (index + 1 != _objects.size()) {
+        _objects[index] = std::move(_objects.back());
+        _objects[index]->_sceneIndex = index;
+    }
+    _objects.pop_back();
+    return owned;
+}
+
+void Scene::AddRoot(SceneObject& o) { _roots.push_back(&o); }
+
+void Scene::RemoveRoot(SceneObject& o) { _roots.erase(std::remove(_roots.begin(), _roots.end(), &o), _roots.end()); }
+
+void Scene::Visit(const std::function<bool(SceneObject&)>& visitor) const {
+    // Explicit stack, children pushed in reverse so they pop in order.
+    std::vector<SceneObject*> stack(_roots.rbegin(), _roots.rend());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!visitor(*o)) return;
+        const auto& children = o->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+    }
+}
+
+}  // namespace kep

@@ -1,0 +1,127 @@
+#include "engine/SceneObject.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/Log.hpp"
+#include "engine/Runtime.hpp"
+#include "engine/Scene.hpp"
+
+namespace kep {
+
+SceneObject::SceneObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {
+    auto transform = std::make_unique<Transform>();
+    transform->_object = this;
+    _transform = transform.get();
+    _components.push_back(std::move(transform));
+}
+
+SceneObject::~SceneObject() = default;
+
+Runtime& SceneObject::GetRuntime() const { return _scene->GetRuntime(); }
+
+void SceneObject::SetTag(std::string tag) {
+    if (tag == _tag) return;
+    GetRuntime().UnindexTag(*this);
+    _tag = std::move(tag);
+    GetRuntime().IndexTag(*this);
+}
+
+bool SceneObject::ShouldBeActive() const {
+    if (!_activeSelf || _destroying || _scene->IsBuilding()) return false;
+    return _parent ? _parent->_activeInHierarchy : true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    RefreshActive();
+}
+
+void SceneObject::WakeAndEnable(Component& c) {
+    if (!c._awoken) {
+        c._awoken = true;
+        c.Awake();
+    }
+    // Awake may have switched the object (or this component) off again.
+    if (!_activeInHierarchy) return;
+    if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->_enabled && !b->_activeAndEnabled) b->EnableInternal();
+}
+
+void SceneObject::RefreshActive() {
+    const bool want = ShouldBeActive();
+    if (want == _activeInHierarchy) return;
+    _activeInHierarchy = want;
+    if (want) {
+        // Index loop: callbacks may add components to this object.
+        for (std::size_t i = 0; i < _components.size() && _activeInHierarchy; ++i) WakeAndEnable(*_components[i]);
+    } else {
+        for (std::size_t i = 0; i < _components.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(_components[i].get()); b && b->_activeAndEnabled)
+                b->DisableInternal();
+    }
+    // A callback above may have flipped this object again; children follow whatever holds now.
+    for (std::size_t i = 0; i < _children.size(); ++i) _children[i]->RefreshActive();
+}
+
+Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
+    assert(component && !component->_object);
+    component->_object = this;
+    Component& ref = *component;
+    _components.push_back(std::move(component));
+    if (_activeInHierarchy) WakeAndEnable(ref);
+    return ref;
+}
+
+void SceneObject::DetachFromParent() {
+    if (_parent) {
+        auto& siblings = _parent->_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        _parent = nullptr;
+    } else {
+        _scene->RemoveRoot(*this);
+    }
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+    if (parent == _parent) return;
+    if (parent && &parent->GetScene() != _scene) {
+        Log::Error("SetParent: '" + _name + "' and '" + parent->_name + "' are in different scenes");
+        return;
+    }
+    for (SceneObject* p = parent; p; p = p->_parent) {
+        if (p == this) {
+            Log::Error("SetParent: '" + _name + "' cannot become a child of its own descendant");
+            return;
+        }
+    }
+    const Vec3 worldPos = _transform->Position();
+    const float worldRot = _transform->Rotation();
+    DetachFromParent();
+    _parent = parent;
+    if (parent) parent->_children.push_back(this);
+    else _scene->AddRoot(*this);
+    if (worldPositionStays) {
+        _transform->SetPosition(worldPos);
+        _transform->SetRotation(worldRot);
+    }
+    _transform->Touch();
+    RefreshActive();
+}
+
+SceneObject* SceneObject::FindChild(std::string_view nameOrPath) const {
+    const auto slash = nameOrPath.find('/');
+    const std::string_view head = nameOrPath.substr(0, slash);
+    for (SceneObject* c : _children) {
+        if (c->_name != head) continue;
+        if (slash == std::string_view::npos) return c;
+        if (SceneObject* found = c->FindChild(nameOrPath.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+std::string SceneObject::Path() const {
+    return _parent ? _parent->Path() + "/" + _name : _name;
+}
+
+}  // namespace kep
