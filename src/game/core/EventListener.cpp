@@ -1,0 +1,15 @@
+#include "game/core/EventListener.hpp"
+
+#include "game/core/EventManager.hpp"
+
+namespace kep {
+
+void EventListener::GameEvent(std::string_view name) {
+    if (name == eventName) OnEventTriggered.Invoke();
+}
+
+void EventListener::OnEnable() { EventManager::EventTriggerByName.Subscribe({this, &EventListener::GameEvent}); }
+
+void EventListener::OnDisable() { EventManager::EventTriggerByName.Unsubscribe({this, &EventListener::GameEvent}); }
+
+}  // namespace kep

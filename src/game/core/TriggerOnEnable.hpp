@@ -1,0 +1,17 @@
+#pragma once
+// Runs designer actions each time it is switched on, and others each time it is switched off.
+#include "engine/Component.hpp"
+#include "engine/Hook.hpp"
+
+namespace kep {
+
+class TriggerOnEnable : public Behaviour {
+public:
+    Hook OnSelfActive;
+    Hook OnSelfInactive;
+
+    void OnEnable() override { OnSelfActive.Invoke(); }
+    void OnDisable() override { OnSelfInactive.Invoke(); }
+};
+
+}  // namespace kep
