@@ -1,0 +1,94 @@
+#pragma once
+// A character: its movement and condition states, its abilities (on its object and below), its
+// controller, health and, for players, the InputManager with the same PlayerID. It runs its
+// abilities every frame from Update; the controller applies the resulting movement in the next
+// fixed step.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Object.hpp"
+#include "engine/Runtime.hpp"
+#include "framework/CharacterStates.hpp"
+#include "framework/StateMachine.hpp"
+#include "framework/character/CharacterAbility.hpp"
+#include "framework/character/FacingDirections.hpp"
+
+namespace kep {
+
+class CharacterController2D;
+class Health;
+class InputManager;
+template <class T>
+class TypeBuilder;
+
+enum class CharacterTypes { Player, AI };
+
+class Character : public Behaviour {
+  public:
+    CharacterTypes CharacterType = CharacterTypes::AI;
+    std::string PlayerID = "Player1";
+    StateMachine<MovementStates> MovementState{MovementStates::Idle};
+    StateMachine<ConditionStates> ConditionState{ConditionStates::Normal};
+    // The AI brain, typed by the AI layer.
+    Ref<Behaviour> CharacterBrain;
+    // The object that shows the character (rotated or flipped by the orientation abilities);
+    // optional.
+    Ref<SceneObject> CharacterModel;
+
+    // Players: the InputManager with this PlayerID, looked up when first needed (and again while
+    // none is found, at most once a frame). Null for AI characters unless one was set.
+    [[nodiscard]] InputManager* LinkedInputManager() const;
+    // Also hands the manager to every ability.
+    void SetInputManager(InputManager* inputManager);
+
+    [[nodiscard]] CharacterController2D* Controller() const;
+    [[nodiscard]] Health* GetHealth() const;
+
+    // The first ability of type T (this object and below), or null.
+    template <class T>
+    [[nodiscard]] T* FindAbility() const {
+        EnsureAbilities();
+        for (CharacterAbility* a : _abilities)
+            if (auto* t = dynamic_cast<T*>(a)) return t;
+        return nullptr;
+    }
+    [[nodiscard]] const std::vector<CharacterAbility*>& Abilities() const {
+        EnsureAbilities();
+        return _abilities;
+    }
+    // Collects the abilities again (after abilities were added under the character).
+    void CacheAbilities();
+
+    // Condition -> Frozen (remembering the condition it had), movement and knockback stopped;
+    // abilities are not authorised while frozen. Freezing a frozen or dead character does nothing.
+    void Freeze();
+    // Back to the condition it had before freezing; does nothing unless the character is Frozen.
+    void UnFreeze();
+    // Teleports the object (and its body), faces `facing`, stops movement and knockback and
+    // puts the movement state to Idle.
+    void RespawnAt(Vec3 position, FacingDirections facing);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    static void Reflect(TypeBuilder<Character>& t);
+
+  private:
+    friend class CharacterAbility;
+    void EnsureAbilities() const;
+    void AddAbility(CharacterAbility& ability);
+    void RemoveAbility(CharacterAbility& ability);
+
+    mutable std::vector<CharacterAbility*> _abilities;
+    mutable bool _abilitiesCached = false;
+    mutable Ref<CharacterController2D> _controller;
+    mutable Ref<Health> _health;
+    mutable Ref<InputManager> _inputManager;
+    mutable std::int64_t _inputSearchFrame = -1;
+    ConditionStates _conditionBeforeFreeze = ConditionStates::Normal;
+};
+
+}  // namespace kep
