@@ -1,0 +1,62 @@
+#include "framework/FrameworkTypes.hpp"
+
+#include "engine/TypeRegistry.hpp"
+#include "framework/CharacterStates.hpp"
+#include "framework/character/Character.hpp"
+#include "framework/character/CharacterController2D.hpp"
+#include "framework/character/CharacterMovement.hpp"
+#include "framework/character/CharacterOrientation2D.hpp"
+#include "framework/character/CharacterRotation2D.hpp"
+#include "framework/character/CharacterRun.hpp"
+#include "framework/character/Health.hpp"
+#include "framework/character/InputManager.hpp"
+#include "framework/character/TypedDamage.hpp"
+#include "framework/managers/ManagerTypes.hpp"
+
+namespace kep {
+namespace {
+
+void RegisterCharacterTypes(TypeRegistry& registry) {
+    registry.Enum<MovementStates>("MovementStates", {{"Null", MovementStates::Null},
+                                                     {"Idle", MovementStates::Idle},
+                                                     {"Walking", MovementStates::Walking},
+                                                     {"Running", MovementStates::Running},
+                                                     {"Crouching", MovementStates::Crouching},
+                                                     {"Crawling", MovementStates::Crawling},
+                                                     {"Dashing", MovementStates::Dashing},
+                                                     {"Pushing", MovementStates::Pushing},
+                                                     {"Hiding", MovementStates::Hiding}});
+    registry.Enum<ConditionStates>("ConditionStates",
+                                   {{"Null", ConditionStates::Null},
+                                    {"Normal", ConditionStates::Normal},
+                                    {"ControlledMovement", ConditionStates::ControlledMovement},
+                                    {"Frozen", ConditionStates::Frozen},
+                                    {"Paused", ConditionStates::Paused},
+                                    {"Dead", ConditionStates::Dead},
+                                    {"Stunned", ConditionStates::Stunned}});
+    registry.Enum<CharacterTypes>("CharacterTypes",
+                                  {{"Player", CharacterTypes::Player}, {"AI", CharacterTypes::AI}});
+    registry.Enum<FacingDirections>("FacingDirections", {{"West", FacingDirections::West},
+                                                         {"East", FacingDirections::East},
+                                                         {"North", FacingDirections::North},
+                                                         {"South", FacingDirections::South}});
+    registry.Struct<TypedDamage>("TypedDamage");
+
+    registry.Register<InputManager>("InputManager");
+    registry.Register<Character>("Character");
+    registry.Register<CharacterController2D>("CharacterController2D");
+    registry.Register<Health>("Health");
+    registry.Register<CharacterMovement>("CharacterMovement");
+    registry.Register<CharacterRun>("CharacterRun");
+    registry.Register<CharacterOrientation2D>("CharacterOrientation2D");
+    registry.Register<CharacterRotation2D>("CharacterRotation2D");
+}
+
+}  // namespace
+
+void RegisterFrameworkTypes(TypeRegistry& registry) {
+    RegisterCharacterTypes(registry);
+    RegisterManagerTypes(registry);
+}
+
+}  // namespace kep

@@ -1,0 +1,227 @@
+#include "framework/managers/LevelManager.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "engine/Instantiate.hpp"
+#include "engine/Log.hpp"
+#include "engine/Runtime.hpp"
+#include "engine/TypeRegistry.hpp"
+#include "framework/GameEvent.hpp"
+#include "framework/character/Character.hpp"
+#include "framework/character/CharacterOrientation2D.hpp"
+#include "framework/character/Health.hpp"
+#include "framework/managers/GameManager.hpp"
+#include "framework/managers/LoadingScreen.hpp"
+
+namespace kep {
+
+void LevelManager::Reflect(TypeBuilder<LevelManager>& t) {
+    t.Field("PlayerPrefabs", &LevelManager::PlayerPrefabs);
+    t.Field("PlayerTemplates", &LevelManager::PlayerTemplates);
+    t.Field("SceneCharacters", &LevelManager::SceneCharacters);
+    t.Field("InitialSpawnPoint", &LevelManager::InitialSpawnPoint);
+    t.Field("PointsOfEntry", &LevelManager::PointsOfEntry);
+    t.Field("Checkpoints", &LevelManager::Checkpoints);
+    t.Field("LoadingSceneName", &LevelManager::LoadingSceneName);
+    t.Field("IntroFadeDuration", &LevelManager::IntroFadeDuration);
+    t.Field("OutroFadeDuration", &LevelManager::OutroFadeDuration);
+    t.Field("RespawnDelay", &LevelManager::RespawnDelay);
+    t.Field("DelayBeforeDeathScreen", &LevelManager::DelayBeforeDeathScreen);
+    t.Field("DeathScreen", &LevelManager::DeathScreen);
+    t.Operation("GotoLevel", &LevelManager::GotoLevel);
+    t.Operation("FreezeCharacters", &LevelManager::FreezeCharacters);
+    t.Operation("UnFreezeCharacters", &LevelManager::UnFreezeCharacters);
+    t.Operation("Respawn", &LevelManager::Respawn);
+}
+
+const std::string& LevelManager::LevelName() const {
+    return GetObject().GetScene().Name();
+}
+
+void LevelManager::Awake() {
+    _current = Ref<LevelManager>(this);
+}
+
+void LevelManager::OnDestroy() {
+    if (_current.Get() == this) _current.Reset();
+}
+
+void LevelManager::OnEnable() {
+    GameFlowEventManager::AddListener(this);
+    _listening = true;
+}
+
+void LevelManager::OnDisable() {
+    if (!_listening) return;
+    GameFlowEventManager::RemoveListener(this);
+    _listening = false;
+}
+
+void LevelManager::Start() {
+    SpawnPlayers();
+    if (IntroFadeDuration > 0.0f) {
+        _fadeAlpha = 1.0f;
+        _fade = StartRoutine(FadeTo(0.0f, IntroFadeDuration));
+    }
+    GameFlowEvent::Trigger(GameFlowEventType::LevelStart);
+    // Savers answer "Load" from their own state; wait until every behaviour of the scene (and the
+    // spawned players) has started, which is the case by the first Update.
+    _loadPending =
+        std::any_of(Players.begin(), Players.end(), [](const Ref<Character>& p) { return p.Get(); });
+}
+
+void LevelManager::Update() {
+    if (!_loadPending) return;
+    _loadPending = false;
+    GameEvent::Trigger("Load");
+}
+
+void LevelManager::SpawnPlayers() {
+    Players.clear();
+    for (const Ref<Character>& c : SceneCharacters)
+        if (c) Players.push_back(c);
+
+    const bool fromScene = !Players.empty();
+    if (!fromScene) {
+        Runtime& runtime = GetRuntime();
+        for (const PrefabRef& prefab : PlayerPrefabs) {
+            if (prefab.Empty()) continue;
+            if (Character* c = Spawn(InstantiatePrefab(runtime, prefab.name, Vec3{}, 0.0f)))
+                Players.emplace_back(c);
+        }
+        for (const Ref<SceneObject>& original : PlayerTemplates) {
+            if (!original) continue;
+            const Transform& t = original->GetTransform();
+            SceneObject& copy = Instantiate(*original, t.Position(), t.Rotation());
+            // Templates are kept switched off in the scene; the copy plays.
+            copy.SetActive(true);
+            if (Character* c = Spawn(&copy)) Players.emplace_back(c);
+        }
+    }
+    for (const Ref<Character>& p : Players)
+        if (Character* c = p.Get()) PlaceAtSpawn(*c);
+    if (!Players.empty()) GameFlowEvent::Trigger(GameFlowEventType::SpawnComplete, Players.front().Get());
+}
+
+Character* LevelManager::Spawn(SceneObject* object) {
+    if (!object) return nullptr;
+    Character* c = object->GetComponentInChildren<Character>();
+    if (!c) {
+        Log::Error("LevelManager: player prefab '" + object->Name() + "' has no Character");
+        return nullptr;
+    }
+    return c;
+}
+
+namespace {
+
+// The facing a character was authored with, for spawn points that carry none.
+FacingDirections AuthoredFacing(const Character& character) {
+    if (auto* orientation = character.FindAbility<CharacterOrientation2D>())
+        return orientation->InitialFacingDirection;
+    return FacingDirections::East;
+}
+
+}  // namespace
+
+void LevelManager::PlaceAtSpawn(Character& character) {
+    // Abilities set their initial facing when they initialise; do it now so it cannot undo ours.
+    for (CharacterAbility* ability : character.Abilities()) ability->EnsureInitialized();
+    if (GameManager* gm = GameManager::Instance()) {
+        if (std::optional<PointsOfEntryStorage> stored = gm->GetPointsOfEntry(LevelName())) {
+            const int index = stored->PointOfEntryIndex;
+            if (index >= 0 && index < static_cast<int>(PointsOfEntry.size()) &&
+                PointsOfEntry[static_cast<std::size_t>(index)].Position) {
+                character.RespawnAt(PointsOfEntry[static_cast<std::size_t>(index)].Position->Position(),
+                                    stored->FacingDirection);
+                return;
+            }
+            Log::Warning("LevelManager: no point of entry " + std::to_string(index) + " in level '" +
+                         LevelName() + "'");
+        }
+    }
+    if (InitialSpawnPoint) character.RespawnAt(InitialSpawnPoint->Position(), AuthoredFacing(character));
+}
+
+void LevelManager::OnGameFlowEvent(const GameFlowEvent& event) {
+    if (event.EventType != GameFlowEventType::PlayerDeath) return;
+    if (!IsActiveAndEnabled()) return;
+    StartRoutine(PlayerDeadCo());
+}
+
+Routine LevelManager::PlayerDeadCo() {
+    co_await Wait(DelayBeforeDeathScreen);
+    if (SceneObject* screen = DeathScreen.Get()) {
+        screen->SetActive(true);
+        co_return;
+    }
+    // Nothing would ever offer a revive without a death screen: bring the player back in place.
+    co_await Wait(RespawnDelay);
+    Respawn();
+}
+
+void LevelManager::Respawn() {
+    if (SceneObject* screen = DeathScreen.Get()) screen->SetActive(false);
+    for (const Ref<Character>& p : Players) {
+        Character* c = p.Get();
+        if (!c) continue;
+        GameFlowEvent::Trigger(GameFlowEventType::RespawnStarted, c);
+        if (CheckPoint* checkpoint = CurrentCheckpoint.Get()) {
+            c->RespawnAt(checkpoint->GetTransform().Position(), checkpoint->FacingDirection);
+        } else if (InitialSpawnPoint) {
+            c->RespawnAt(InitialSpawnPoint->Position(), AuthoredFacing(*c));
+        }
+        if (Health* health = c->GetHealth()) health->Revive();
+        GameFlowEvent::Trigger(GameFlowEventType::RespawnComplete, c);
+    }
+}
+
+void LevelManager::FreezeCharacters() {
+    for (Character* c : GetRuntime().FindObjectsOfType<Character>()) c->Freeze();
+}
+
+void LevelManager::UnFreezeCharacters() {
+    for (Character* c : GetRuntime().FindObjectsOfType<Character>()) c->UnFreeze();
+}
+
+void LevelManager::GotoLevel(const std::string& levelName) {
+    const std::string target = levelName.empty() ? std::string("StartScreen") : levelName;
+    if (!GetRuntime().Scenes().HasScene(target)) {
+        // Refused before "Save" and the fade: fading out to a level that cannot load would leave
+        // the player on a black screen.
+        Log::Error("LevelManager: level '" + target + "' is not registered");
+        return;
+    }
+    GameEvent::Trigger("Save");
+    GameFlowEvent::Trigger(GameFlowEventType::LevelEnd);
+    if (!IsActiveAndEnabled()) {
+        LoadingScreen::LoadScene(GetRuntime(), target, LoadingSceneName);
+        return;
+    }
+    if (_transition) StopRoutine(_transition);
+    if (_fade) StopRoutine(_fade);
+    _fade = {};
+    _leaving = true;
+    _transition = StartRoutine(GotoLevelCo(target));
+}
+
+Routine LevelManager::GotoLevelCo(std::string levelName) {
+    co_await FadeTo(1.0f, OutroFadeDuration);
+    LoadingScreen::LoadScene(GetRuntime(), levelName, LoadingSceneName);
+}
+
+Routine LevelManager::FadeTo(float target, float duration) {
+    const float from = _fadeAlpha;
+    const double start = GetRuntime().GetTime().unscaledTime;
+    while (duration > 0.0f) {
+        const double t = (GetRuntime().GetTime().unscaledTime - start) / static_cast<double>(duration);
+        if (t >= 1.0 - 1e-6) break;  // the routine scheduler's slack
+        _fadeAlpha = from + (target - from) * static_cast<float>(t);
+        co_await NextFrame();
+    }
+    _fadeAlpha = target;
+}
+
+}  // namespace kep
