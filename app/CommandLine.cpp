@@ -2,11 +2,16 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
+#include "engine/ContentCheck.hpp"
+#include "engine/ContentLibrary.hpp"
 #include "engine/Log.hpp"
 #include "engine/Runtime.hpp"
+#include "engine/SceneLoader.hpp"
+#include "engine/TypeRegistry.hpp"
 
 namespace kep::app {
 namespace {
@@ -19,9 +24,12 @@ constexpr const char* kUsage =
     "      --headless          run without a window (fixed time step)\n"
     "      --frames N          stop after N frames (required with --headless)\n"
     "      --scene NAME        scene to start in (default: a built-in empty scene)\n"
+    "      --content DIR       the content folder (default content)\n"
     "      --data-dir DIR      where saves and prefs live\n"
     "      --seed N            seed of the random source (default 1)\n"
     "      --log-level LEVEL   info, warning or error (default info)\n"
+    "  check       load every scene, prefab and record and list every data error\n"
+    "      --content DIR       the content folder (default content)\n"
     "  --help      this text\n"
     "  --version   the version\n";
 
@@ -29,6 +37,7 @@ struct PlayOptions {
     bool headless = false;
     std::optional<long> frames;
     std::string scene;
+    std::string contentDir = "content";
     std::string dataDir;
     std::uint64_t seed = 1;
     LogLevel logLevel = LogLevel::Info;
@@ -45,6 +54,9 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+// Every type scene and record data may name.
+void RegisterDataTypes() { RegisterEngineTypes(TypeRegistry::Global()); }
+
 int RunPlay(const PlayOptions& options) {
     if (options.headless && !options.frames) return Fail("play --headless needs --frames N");
     Log::SetConsoleLevel(options.logLevel);
@@ -52,7 +64,13 @@ int RunPlay(const PlayOptions& options) {
     ro.seed = options.seed;
     if (!options.dataDir.empty()) ro.dataDirectory = options.dataDir;
     Runtime rt(ro);
-    rt.Scenes().RegisterScene("Empty", "", [](Scene&) { return true; });
+    RegisterDataTypes();
+    std::error_code ec;
+    if (std::filesystem::is_directory(options.contentDir, ec)) {
+        ContentLibrary::Use(rt, options.contentDir);
+        RegisterContentScenes(rt.Scenes(), options.contentDir);
+    }
+    if (!rt.Scenes().HasScene("Empty")) rt.Scenes().RegisterScene("Empty", "", [](Scene&) { return true; });
     const std::string scene = options.scene.empty() ? "Empty" : options.scene;
     if (!rt.Scenes().LoadSceneNow(scene)) return Fail("cannot load scene '" + scene + "'");
 
@@ -88,6 +106,10 @@ int ParsePlay(const std::vector<std::string>& args, std::size_t i) {
             auto v = value("--scene");
             if (!v) return 2;
             o.scene = *v;
+        } else if (a == "--content") {
+            auto v = value("--content");
+            if (!v) return 2;
+            o.contentDir = *v;
         } else if (a == "--data-dir") {
             auto v = value("--data-dir");
             if (!v) return 2;
@@ -112,6 +134,29 @@ int ParsePlay(const std::vector<std::string>& args, std::size_t i) {
     return RunPlay(o);
 }
 
+int ParseCheck(const std::vector<std::string>& args, std::size_t i) {
+    std::string contentDir = "content";
+    for (; i < args.size(); ++i) {
+        if (args[i] == "--content") {
+            if (i + 1 >= args.size()) return Fail("--content needs a value");
+            contentDir = args[++i];
+        } else {
+            return Fail("unknown option for check: " + args[i]);
+        }
+    }
+    RegisterDataTypes();
+    const ContentReport report = CheckContent(contentDir);
+    for (const std::string& error : report.errors) std::printf("%s\n", error.c_str());
+    auto count = [](std::size_t n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    std::printf("kep check: %s, %s, %s: %s\n", count(static_cast<std::size_t>(report.scenes), "scene").c_str(),
+                count(static_cast<std::size_t>(report.prefabs), "prefab").c_str(),
+                count(static_cast<std::size_t>(report.assets), "record").c_str(),
+                count(report.errors.size(), "error").c_str());
+    return report.errors.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args) {
@@ -124,6 +169,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
         return 0;
     }
     if (args[0] == "play") return ParsePlay(args, 1);
+    if (args[0] == "check") return ParseCheck(args, 1);
     return Fail("unknown command '" + args[0] + "' (see kep --help)");
 }
 

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DataTestTypes.hpp"
+#include "engine/ContentCheck.hpp"
+
+namespace kep {
+namespace {
+
+using namespace datatest;
+
+TEST(ContentCheckTest, ReportsEveryErrorOfEveryFileOnceAndRunsNoGameCode) {
+    RegisterDataTestTypes();
+    Recorder::awakes = 0;
+    TempContent content;
+    content.Write("scenes/Good.json",
+                  R"({ "objects": [ { "prefab": "Guard", "name": "G1" }, { "prefab": "Guard" },
+        { "name": "R", "components": [ { "type": "Recorder", "target": "G1/Eyes", "item": "items/Battery" } ] } ] })");
+    content.Write("scenes/Bad.json", R"({ "objects": [ { "prefab": "Leaky" }, { "prefab": "Leaky" },
+        { "name": "A", "components": [ { "type": "Sensor", "radius": "x", "rnage": 2 } ] } ] })");
+    content.Write("prefabs/Guard.json",
+                  R"({ "name": "Guard", "components": [ { "type": "Recorder", "target": "./Eyes",
+        "any": { "object": "Level/Somewhere", "component": "Eye" } } ], "children": [ { "name": "Eyes" } ] })");
+    content.Write("prefabs/Leaky.json",
+                  R"({ "name": "Leaky", "components": [ { "type": "Recorder", "mood": "Sad" } ] })");
+    content.Write("items/Battery.json", R"({ "type": "TestItem", "itemName": "Battery" })");
+    content.Write("items/Bad.json", R"({ "type": "TestItem", "weight": true, "upgrade": "items/Gone" })");
+    content.Write("notes.txt", "not data");
+
+    const ContentReport report = CheckContent(content.Dir());
+    EXPECT_EQ(report.scenes, 2);
+    EXPECT_EQ(report.prefabs, 2);
+    EXPECT_EQ(report.assets, 2);
+    const std::string dir = content.Dir().generic_string();
+    EXPECT_EQ(
+        report.errors,
+        (std::vector<std::string>{
+            dir + "/scenes/Bad.json: /objects/2/components/0/rnage: unknown field 'rnage' on Sensor",
+            dir + "/prefabs/Leaky.json: /components/0/mood: unknown Mood 'Sad' (one of Calm, Alert, Panic)",
+            dir + "/scenes/Bad.json: /objects/2/components/0/radius: expected a number, got \"x\"",
+            // Checked on its own, the Guard prefab's path into a scene is not an error; placed in
+            // Good, which has no "Level", it is.
+            dir + "/prefabs/Guard.json: /components/0/any: no object at 'Level/Somewhere' (placed in " + dir +
+                "/scenes/Good.json)",
+            dir + "/items/Bad.json: /weight: expected a whole number, got true",
+            dir + "/items/Bad.json: /upgrade: cannot load 'items/Gone': " + dir +
+                "/items/Gone.json: no such file"}));
+    EXPECT_EQ(Recorder::awakes, 0) << "nothing loaded for checking wakes";
+
+    const ContentReport missing = CheckContent(content.Dir() / "nope");
+    ASSERT_EQ(missing.errors.size(), 1u);
+    EXPECT_EQ(missing.errors[0], dir + "/nope: no such content folder");
+}
+
+}  // namespace
+}  // namespace kep
