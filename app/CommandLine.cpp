@@ -9,6 +9,7 @@
 #include "engine/ContentCheck.hpp"
 #include "engine/ContentLibrary.hpp"
 #include "engine/Log.hpp"
+#include "game/GameTypes.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/SceneLoader.hpp"
 #include "engine/TypeRegistry.hpp"
@@ -55,7 +56,7 @@ int Fail(const std::string& message) {
 }
 
 // Every type scene and record data may name.
-void RegisterDataTypes() { RegisterEngineTypes(TypeRegistry::Global()); }
+void RegisterDataTypes() { EnsureTypesRegistered(); }
 
 int RunPlay(const PlayOptions& options) {
     if (options.headless && !options.frames) return Fail("play --headless needs --frames N");

@@ -1,5 +1,6 @@
 #include "game/core/EventController.hpp"
 
+#include "engine/TypeRegistry.hpp"
 #include "game/core/EventManager.hpp"
 
 namespace kep {
@@ -16,6 +17,13 @@ void EventController::Start() {
 Routine EventController::TriggerAfterDelay(float seconds) {
     co_await Wait(seconds);
     TriggerEvent();
+}
+
+void EventController::Reflect(TypeBuilder<EventController>& t) {
+    t.Field("runOnStart", &EventController::runOnStart);
+    t.Field("runDelayOnStart", &EventController::runDelayOnStart);
+    t.Field("eventID", &EventController::eventID);
+    t.Operation("TriggerEvent", &EventController::TriggerEvent);
 }
 
 }  // namespace kep

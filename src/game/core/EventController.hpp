@@ -4,12 +4,18 @@
 #include <string>
 
 #include "engine/Component.hpp"
+
+namespace kep {
+template <class T>
+class TypeBuilder;
+}
 #include "engine/Routine.hpp"
 
 namespace kep {
 
 class EventController : public Behaviour {
 public:
+    static void Reflect(TypeBuilder<EventController>& t);
     bool runOnStart = false;
     float runDelayOnStart = 0.0f;
     std::string eventID;

@@ -1,0 +1,33 @@
+#include "game/GameTypes.hpp"
+
+#include "engine/TypeRegistry.hpp"
+#include "framework/FrameworkTypes.hpp"
+#include "game/core/EventController.hpp"
+#include "game/core/EventListener.hpp"
+#include "game/core/TriggerOnEnable.hpp"
+
+namespace kep {
+
+void TriggerOnEnable::Reflect(TypeBuilder<TriggerOnEnable>& t) {
+    t.Field("OnSelfActive", &TriggerOnEnable::OnSelfActive);
+    t.Field("OnSelfInactive", &TriggerOnEnable::OnSelfInactive);
+}
+
+void RegisterGameTypes(TypeRegistry& registry) {
+    registry.Register<EventListener>("EventListener");
+    registry.Register<EventController>("EventController");
+    registry.Register<TriggerOnEnable>("TriggerOnEnable");
+}
+
+void EnsureTypesRegistered() {
+    static const bool done = [] {
+        TypeRegistry& registry = TypeRegistry::Global();
+        RegisterEngineTypes(registry);
+        RegisterFrameworkTypes(registry);
+        RegisterGameTypes(registry);
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace kep
