@@ -2,6 +2,7 @@
 
 #include "engine/TypeRegistry.hpp"
 #include "framework/FrameworkTypes.hpp"
+#include "physics/PhysicsTypes.hpp"
 #include "game/core/EventController.hpp"
 #include "game/core/EventListener.hpp"
 #include "game/core/TriggerOnEnable.hpp"
@@ -23,6 +24,7 @@ void EnsureTypesRegistered() {
     static const bool done = [] {
         TypeRegistry& registry = TypeRegistry::Global();
         RegisterEngineTypes(registry);
+        RegisterPhysicsTypes(registry);
         RegisterFrameworkTypes(registry);
         RegisterGameTypes(registry);
         return true;
