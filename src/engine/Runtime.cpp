@@ -66,7 +66,8 @@ void Runtime::Tick(float dt) {
     ++_time.frameCount;
 
     _input.Update();
-    for (auto& s : _services) s->OnFrameStart(*this);
+    // By index: a service may be added while services are being stepped.
+    for (std::size_t i = 0; i < _services.size(); ++i) _services[i]->OnFrameStart(*this);
 
     _time.fixedAccumulator += _time.deltaTime;
     const double step = _time.fixedDeltaTime;
@@ -77,7 +78,7 @@ void Runtime::Tick(float dt) {
         _time.inFixedStep = true;
         _time.fixedTime += step;
         ForEachStarted([](Behaviour& b) { b.FixedUpdate(); });
-        for (auto& s : _services) s->OnFixedStep(*this, _time.fixedDeltaTime);
+        for (std::size_t i = 0; i < _services.size(); ++i) _services[i]->OnFixedStep(*this, _time.fixedDeltaTime);
         _time.inFixedStep = false;
     }
     if (_time.fixedAccumulator < 0.0) _time.fixedAccumulator = 0.0;
@@ -86,7 +87,7 @@ void Runtime::Tick(float dt) {
     ForEachStarted([](Behaviour& b) { b.Update(); });
     _routines->Step();
     ForEachStarted([](Behaviour& b) { b.LateUpdate(); });
-    for (auto& s : _services) s->OnFrameEnd(*this);
+    for (std::size_t i = 0; i < _services.size(); ++i) _services[i]->OnFrameEnd(*this);
 
     _scenes->PerformPendingLoad();
     CommitDestroys();

@@ -97,7 +97,7 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
         return false;
     }
 
-    for (auto& service : _runtime._services) service->OnSceneUnloading(_runtime, *_active);
+    for (std::size_t i = 0; i < _runtime._services.size(); ++i) _runtime._services[i]->OnSceneUnloading(_runtime, *_active);
     while (!_active->Roots().empty()) _runtime.DestroyImmediate(*_active->Roots().front());
     _active = std::move(fresh);
     _active->_building = false;
@@ -111,7 +111,7 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
 }
 
 void SceneManager::UnloadAll() {
-    for (auto& service : _runtime._services) service->OnSceneUnloading(_runtime, *_active);
+    for (std::size_t i = 0; i < _runtime._services.size(); ++i) _runtime._services[i]->OnSceneUnloading(_runtime, *_active);
     while (!_active->Roots().empty()) _runtime.DestroyImmediate(*_active->Roots().front());
     while (!_persistent->Roots().empty()) _runtime.DestroyImmediate(*_persistent->Roots().front());
 }
