@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "engine/AudioSource.hpp"
 #include "engine/Log.hpp"
 
 namespace kep {
@@ -162,6 +163,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     registry.Register<SceneObject>("SceneObject", [](TypeBuilder<SceneObject>& t) {
         t.Operation("SetActive", &SceneObject::SetActive);
     });
+    registry.Register<AudioSource>("AudioSource");
 }
 
 }  // namespace kep

@@ -2,6 +2,7 @@
 
 #include "engine/TypeRegistry.hpp"
 #include "framework/CharacterStates.hpp"
+#include "framework/ai/AiTypes.hpp"
 #include "framework/character/Character.hpp"
 #include "framework/character/CharacterController2D.hpp"
 #include "framework/character/CharacterMovement.hpp"
@@ -12,6 +13,7 @@
 #include "framework/character/InputManager.hpp"
 #include "framework/character/TypedDamage.hpp"
 #include "framework/managers/ManagerTypes.hpp"
+#include "framework/save/SaveTypes.hpp"
 
 namespace kep {
 namespace {
@@ -57,6 +59,8 @@ void RegisterCharacterTypes(TypeRegistry& registry) {
 void RegisterFrameworkTypes(TypeRegistry& registry) {
     RegisterCharacterTypes(registry);
     RegisterManagerTypes(registry);
+    RegisterAiTypes(registry);
+    RegisterSaveTypes(registry);
 }
 
 }  // namespace kep

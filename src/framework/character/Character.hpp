@@ -11,6 +11,7 @@
 #include "engine/Runtime.hpp"
 #include "framework/CharacterStates.hpp"
 #include "framework/StateMachine.hpp"
+#include "framework/ai/AIBrain.hpp"
 #include "framework/character/CharacterAbility.hpp"
 #include "framework/character/FacingDirections.hpp"
 
@@ -31,7 +32,7 @@ class Character : public Behaviour {
     StateMachine<MovementStates> MovementState{MovementStates::Idle};
     StateMachine<ConditionStates> ConditionState{ConditionStates::Normal};
     // The AI brain, typed by the AI layer.
-    Ref<Behaviour> CharacterBrain;
+    Ref<AIBrain> CharacterBrain;
     // The object that shows the character (rotated or flipped by the orientation abilities);
     // optional.
     Ref<SceneObject> CharacterModel;
