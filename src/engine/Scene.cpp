@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "engine/Runtime.hpp"
 
@@ -47,7 +48,11 @@ std::unique_ptr<SceneObject> Scene::Release(SceneObject& o) {
 
 void Scene::AddRoot(SceneObject& o) { _roots.push_back(&o); }
 
-void Scene::RemoveRoot(SceneObject& o) { _roots.erase(std::remove(_roots.begin(), _roots.end(), &o), _roots.end()); }
+void Scene::RemoveRoot(SceneObject& o) {
+    // Searched from the back: teardown removes the last root first, which keeps it linear overall.
+    auto it = std::find(_roots.rbegin(), _roots.rend(), &o);
+    if (it != _roots.rend()) _roots.erase(std::next(it).base());
+}
 
 void Scene::Visit(const std::function<bool(SceneObject&)>& visitor) const {
     // Explicit stack, children pushed in reverse so they pop in order.

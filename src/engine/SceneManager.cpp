@@ -93,12 +93,12 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
     _building = nullptr;
     if (!ok) {
         // Nothing of it woke up, so dropping it runs no callbacks; the running scene stays.
-        while (!fresh->Roots().empty()) _runtime.DestroyTree(*fresh->Roots().front());
+        while (!fresh->Roots().empty()) _runtime.DestroyTree(*fresh->Roots().back());
         return false;
     }
 
     for (std::size_t i = 0; i < _runtime._services.size(); ++i) _runtime._services[i]->OnSceneUnloading(_runtime, *_active);
-    while (!_active->Roots().empty()) _runtime.DestroyImmediate(*_active->Roots().front());
+    while (!_active->Roots().empty()) _runtime.DestroyImmediate(*_active->Roots().back());
     _active = std::move(fresh);
     _active->_building = false;
     const std::vector<SceneObject*> roots = _active->Roots();
@@ -112,8 +112,8 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
 
 void SceneManager::UnloadAll() {
     for (std::size_t i = 0; i < _runtime._services.size(); ++i) _runtime._services[i]->OnSceneUnloading(_runtime, *_active);
-    while (!_active->Roots().empty()) _runtime.DestroyImmediate(*_active->Roots().front());
-    while (!_persistent->Roots().empty()) _runtime.DestroyImmediate(*_persistent->Roots().front());
+    while (!_active->Roots().empty()) _runtime.DestroyImmediate(*_active->Roots().back());
+    while (!_persistent->Roots().empty()) _runtime.DestroyImmediate(*_persistent->Roots().back());
 }
 
 }  // namespace kep
