@@ -3,9 +3,14 @@
 #include "engine/TypeRegistry.hpp"
 #include "framework/FrameworkTypes.hpp"
 #include "physics/PhysicsTypes.hpp"
+#include "render/RenderTypes.hpp"
 #include "game/core/EventController.hpp"
 #include "game/core/EventListener.hpp"
 #include "game/core/TriggerOnEnable.hpp"
+#include "game/core/CoreTypes.hpp"
+#include "game/persistence/PersistenceTypes.hpp"
+#include "game/noise/NoiseTypes.hpp"
+#include "game/player/PlayerTypes.hpp"
 
 namespace kep {
 
@@ -18,6 +23,10 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Register<EventListener>("EventListener");
     registry.Register<EventController>("EventController");
     registry.Register<TriggerOnEnable>("TriggerOnEnable");
+    RegisterCoreTypes(registry);
+    RegisterPersistenceTypes(registry);
+    RegisterNoiseTypes(registry);
+    RegisterPlayerTypes(registry);
 }
 
 void EnsureTypesRegistered() {
@@ -25,6 +34,7 @@ void EnsureTypesRegistered() {
         TypeRegistry& registry = TypeRegistry::Global();
         RegisterEngineTypes(registry);
         RegisterPhysicsTypes(registry);
+        RegisterRenderTypes(registry);
         RegisterFrameworkTypes(registry);
         RegisterGameTypes(registry);
         return true;

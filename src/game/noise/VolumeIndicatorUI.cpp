@@ -1,0 +1,24 @@
+#include "game/noise/VolumeIndicatorUI.hpp"
+
+#include "engine/MathUtil.hpp"
+#include "engine/TypeRegistry.hpp"
+
+namespace kep {
+
+float VolumeIndicatorUI::MapValue(float value, float originalMin, float originalMax, float newMin,
+                                  float newMax) const {
+    // Dividing by an empty range would hand NaN or infinity to the slider.
+    if (originalMax == originalMin) return newMin;
+    const float clamped = Clamp(value, originalMin, originalMax);
+    return newMin + (clamped - originalMin) / (originalMax - originalMin) * (newMax - newMin);
+}
+
+int VolumeIndicatorUI::MapFloatToInt(float value) const {
+    return RoundToInt(Clamp01(value) * 4.0f) + 1;
+}
+
+void VolumeIndicatorUI::Reflect(TypeBuilder<VolumeIndicatorUI>& t) {
+    t.Operation("UpdateIndicatorUI", &VolumeIndicatorUI::UpdateIndicatorUI);
+}
+
+}  // namespace kep
