@@ -1,18 +1,25 @@
 #include "CommandLine.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 
+#include "FrontEnd.hpp"
+#include "HeadlessRunner.hpp"
+#include "PlayOptions.hpp"
 #include "engine/ContentCheck.hpp"
 #include "engine/ContentLibrary.hpp"
 #include "engine/Log.hpp"
 #include "game/GameTypes.hpp"
+#include "game/persistence/PersistentIdFixer.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/SceneLoader.hpp"
 #include "engine/TypeRegistry.hpp"
+#include "framework/save/SaveCommand.hpp"
+#include "render/DebugDraw.hpp"
 
 namespace kep::app {
 namespace {
@@ -22,27 +29,27 @@ constexpr const char* kUsage =
     "\n"
     "commands:\n"
     "  play        run the game\n"
-    "      --headless          run without a window (fixed time step)\n"
+    "      --headless          run without a display (fixed 1/60 s step, reproducible)\n"
     "      --frames N          stop after N frames (required with --headless)\n"
-    "      --scene NAME        scene to start in (default: a built-in empty scene)\n"
+    "      --scene NAME        scene to start in (default StartScreen, else a built-in empty scene)\n"
     "      --content DIR       the content folder (default content)\n"
     "      --data-dir DIR      where saves and prefs live\n"
     "      --seed N            seed of the random source (default 1)\n"
     "      --log-level LEVEL   info, warning or error (default info)\n"
+    "      --log FILE          also write the log to FILE\n"
+    "      --shots DIR         write PNG frames to DIR (the last frame, and `shot` lines)\n"
+    "      --every K           with --shots: every K-th frame\n"
+    "      --input FILE        headless: an input script (see the README)\n"
+    "      --overlays LIST     debug overlays: all, or some of colliders,zones,cones,noise,paths,ai\n"
+    "      --size WxH          window or frame size in pixels (default 1280x720)\n"
     "  check       load every scene, prefab and record and list every data error\n"
     "      --content DIR       the content folder (default content)\n"
+    "      --fix-ids           first write an id into every persistent object of the scenes that lacks one\n"
+    "  save inspect FILE   print a save file of any method as JSON\n"
+    "  save check DIR      list every file under DIR that would not load\n"
+    "      --key KEY           key of the encrypted methods (default MyVaultWords)\n"
     "  --help      this text\n"
     "  --version   the version\n";
-
-struct PlayOptions {
-    bool headless = false;
-    std::optional<long> frames;
-    std::string scene;
-    std::string contentDir = "content";
-    std::string dataDir;
-    std::uint64_t seed = 1;
-    LogLevel logLevel = LogLevel::Info;
-};
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
@@ -59,33 +66,13 @@ int Fail(const std::string& message) {
 void RegisterDataTypes() { EnsureTypesRegistered(); }
 
 int RunPlay(const PlayOptions& options) {
-    if (options.headless && !options.frames) return Fail("play --headless needs --frames N");
-    Log::SetConsoleLevel(options.logLevel);
-    RuntimeOptions ro;
-    ro.seed = options.seed;
-    if (!options.dataDir.empty()) ro.dataDirectory = options.dataDir;
-    Runtime rt(ro);
-    RegisterDataTypes();
-    std::error_code ec;
-    if (std::filesystem::is_directory(options.contentDir, ec)) {
-        ContentLibrary::Use(rt, options.contentDir);
-        RegisterContentScenes(rt.Scenes(), options.contentDir);
-    }
-    if (!rt.Scenes().HasScene("Empty")) rt.Scenes().RegisterScene("Empty", "", [](Scene&) { return true; });
-    const std::string scene = options.scene.empty() ? "Empty" : options.scene;
-    if (!rt.Scenes().LoadSceneNow(scene)) return Fail("cannot load scene '" + scene + "'");
-
-    const long frames = options.frames.value_or(1);
-    const float dt = 1.0f / 60.0f;
-    for (long i = 0; i < frames; ++i) rt.Tick(dt);
-    rt.Quit();
-    std::printf("kep: ran scene '%s' for %ld frames (%.2f s of game time), %zu objects\n", scene.c_str(), frames,
-                rt.GetTime().time, rt.Scenes().ActiveScene().ObjectCount());
-    return 0;
+    if (options.headless) return RunHeadless(options);
+    return RunWindowed(options);
 }
 
 int ParsePlay(const std::vector<std::string>& args, std::size_t i) {
     PlayOptions o;
+    bool everyGiven = false;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const char* flag) -> std::optional<std::string> {
@@ -123,29 +110,72 @@ int ParsePlay(const std::vector<std::string>& args, std::size_t i) {
             auto v = value("--log-level");
             if (!v) return 2;
             if (!ParseLogLevel(*v, o.logLevel)) return Fail("--log-level takes info, warning or error");
+        } else if (a == "--shots") {
+            auto v = value("--shots");
+            if (!v) return 2;
+            if (v->empty()) return Fail("--shots takes a folder");
+            o.shotsDir = *v;
+        } else if (a == "--every") {
+            auto v = value("--every");
+            if (!v) return 2;
+            if (!ParseNumber(*v, o.every) || o.every < 1) return Fail("--every takes a whole number >= 1");
+            everyGiven = true;
+        } else if (a == "--input") {
+            auto v = value("--input");
+            if (!v) return 2;
+            o.inputFile = *v;
+        } else if (a == "--log") {
+            auto v = value("--log");
+            if (!v) return 2;
+            o.logFile = *v;
+        } else if (a == "--overlay" || a == "--overlays") {
+            auto v = value(a.c_str());
+            if (!v) return 2;
+            std::vector<std::string> names;
+            std::string error;
+            if (!DebugDraw::ParseOverlayList(*v, names, error)) return Fail(a + ": " + error);
+            for (std::string& n : names)
+                if (std::find(o.overlays.begin(), o.overlays.end(), n) == o.overlays.end()) o.overlays.push_back(n);
+        } else if (a == "--size") {
+            auto v = value("--size");
+            if (!v) return 2;
+            const std::size_t x = v->find('x');
+            if (x == std::string::npos || !ParseNumber(std::string_view(*v).substr(0, x), o.width) ||
+                !ParseNumber(std::string_view(*v).substr(x + 1), o.height) || o.width < 64 || o.height < 64 ||
+                o.width > 8192 || o.height > 8192)
+                return Fail("--size takes WIDTHxHEIGHT in pixels, 64 to 8192 each, as in 1280x720");
         } else {
             return Fail("unknown option for play: " + a);
         }
     }
-    if (!o.headless) {
-        // The windowed front end is not built yet; run headless for the given frames.
-        o.headless = true;
-        if (!o.frames) o.frames = 120;
-    }
+    if (o.headless && !o.frames) return Fail("play --headless needs --frames N");
+    if (everyGiven && o.shotsDir.empty()) return Fail("--every needs --shots DIR");
+    if (!o.inputFile.empty() && !o.headless) return Fail("--input works with --headless only");
     return RunPlay(o);
 }
 
 int ParseCheck(const std::vector<std::string>& args, std::size_t i) {
     std::string contentDir = "content";
+    bool fixIds = false;
     for (; i < args.size(); ++i) {
         if (args[i] == "--content") {
             if (i + 1 >= args.size()) return Fail("--content needs a value");
             contentDir = args[++i];
+        } else if (args[i] == "--fix-ids") {
+            fixIds = true;
         } else {
             return Fail("unknown option for check: " + args[i]);
         }
     }
     RegisterDataTypes();
+    if (fixIds) {
+        const PersistentIdReport fixed = FixPersistentIds(contentDir, TypeRegistry::Global());
+        for (const std::string& error : fixed.errors) std::printf("%s\n", error.c_str());
+        for (const std::string& warning : fixed.warnings) std::printf("warning: %s\n", warning.c_str());
+        for (const std::string& file : fixed.changedFiles) std::printf("kep check: wrote ids into %s\n", file.c_str());
+        std::printf("kep check: %d persistent id%s written\n", fixed.idsWritten, fixed.idsWritten == 1 ? "" : "s");
+        if (!fixed.errors.empty()) return 1;
+    }
     const ContentReport report = CheckContent(contentDir);
     for (const std::string& error : report.errors) std::printf("%s\n", error.c_str());
     auto count = [](std::size_t n, const char* what) {
@@ -171,6 +201,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
     }
     if (args[0] == "play") return ParsePlay(args, 1);
     if (args[0] == "check") return ParseCheck(args, 1);
+    if (args[0] == "save") return RunSaveCommand({args.begin() + 1, args.end()}, stdout, stderr);
     return Fail("unknown command '" + args[0] + "' (see kep --help)");
 }
 

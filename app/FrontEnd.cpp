@@ -1,0 +1,228 @@
+#include "FrontEnd.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "GameSession.hpp"
+#include "ShotNames.hpp"
+#include "render/DebugDraw.hpp"
+#include "render/FrameRenderer.hpp"
+#include "render/SdlPainter.hpp"
+#include "render/SoftwareTarget.hpp"
+#include "ui/UIEventSystem.hpp"
+
+namespace kep::app {
+namespace {
+
+// Owns the SDL video subsystem, the window and its renderer for one run.
+class Window {
+  public:
+    Window(int width, int height) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            _error = SDL_GetError();
+            return;
+        }
+        _video = true;
+        // Without a display SDL falls back to drawing nowhere; a window nobody sees would run forever.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+            _error = "no display to show it on ($DISPLAY and $WAYLAND_DISPLAY are unset)";
+            return;
+        }
+        _window = SDL_CreateWindow("Kep", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!_window) {
+            _error = SDL_GetError();
+            return;
+        }
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!_renderer) _error = SDL_GetError();
+    }
+    ~Window() {
+        if (_renderer) SDL_DestroyRenderer(_renderer);
+        if (_window) SDL_DestroyWindow(_window);
+        if (_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    [[nodiscard]] bool Ok() const { return _renderer != nullptr; }
+    [[nodiscard]] const std::string& Error() const { return _error; }
+    [[nodiscard]] SDL_Renderer* Renderer() const { return _renderer; }
+    // Renderer pixels per window coordinate (above 1 on high-density screens).
+    [[nodiscard]] Vec2 PixelScale() const {
+        int ww = 0;
+        int wh = 0;
+        int pw = 0;
+        int ph = 0;
+        SDL_GetWindowSize(_window, &ww, &wh);
+        SDL_GetRendererOutputSize(_renderer, &pw, &ph);
+        if (ww <= 0 || wh <= 0) return {1.0f, 1.0f};
+        return {static_cast<float>(pw) / static_cast<float>(ww),
+                static_cast<float>(ph) / static_cast<float>(wh)};
+    }
+
+  private:
+    bool _video = false;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    std::string _error;
+};
+
+float AxisFrom(const Uint8* keys, SDL_Scancode minus1, SDL_Scancode minus2, SDL_Scancode plus1,
+               SDL_Scancode plus2) {
+    const bool minus = keys[minus1] || keys[minus2];
+    const bool plus = keys[plus1] || keys[plus2];
+    return static_cast<float>(plus) - static_cast<float>(minus);
+}
+
+// The keyboard as the game's named buttons and axes; nothing while the UI takes typed text.
+void FeedKeyboard(InputSource& input, bool editingText) {
+    const Uint8* k = SDL_GetKeyboardState(nullptr);
+    const bool game = !editingText;
+    input.SetAxis(
+        "Horizontal",
+        game ? AxisFrom(k, SDL_SCANCODE_A, SDL_SCANCODE_LEFT, SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) : 0.0f);
+    input.SetAxis(
+        "Vertical",
+        game ? AxisFrom(k, SDL_SCANCODE_S, SDL_SCANCODE_DOWN, SDL_SCANCODE_W, SDL_SCANCODE_UP) : 0.0f);
+    input.SetButton("Run", game && (k[SDL_SCANCODE_LSHIFT] || k[SDL_SCANCODE_RSHIFT]));
+    input.SetButton("Interact", game && k[SDL_SCANCODE_E]);
+    input.SetButton("Crouch", game && k[SDL_SCANCODE_C]);
+    input.SetButton("Inventory", game && k[SDL_SCANCODE_I]);
+    input.SetButton("Pause", game && k[SDL_SCANCODE_ESCAPE]);
+    input.SetButton("Action", game && k[SDL_SCANCODE_SPACE]);
+}
+
+void ToggleOverlayKey(DebugDraw& debug, SDL_Keycode key) {
+    const auto& names = DebugDraw::OverlayNames();
+    if (key == SDLK_F12) {
+        debug.SetAllOverlays(!debug.AnyOn());
+        return;
+    }
+    const int index = static_cast<int>(key) - static_cast<int>(SDLK_F1);
+    if (index >= 0 && index < static_cast<int>(names.size()))
+        debug.ToggleOverlay(names[static_cast<std::size_t>(index)]);
+}
+
+}  // namespace
+
+int RunWindowed(const PlayOptions& options) {
+    auto set = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value && *value;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr,
+                     "kep: no display to open a window on ($DISPLAY and $WAYLAND_DISPLAY are unset); "
+                     "kep play --headless runs without one\n");
+        return 1;
+    }
+    ShotFolder shots(options.shotsDir);
+    if (!shots.Prepare()) return 1;
+    Window window(options.width, options.height);
+    if (!window.Ok()) {
+        std::fprintf(stderr, "kep: cannot open a window: %s (kep play --headless runs without one)\n",
+                     window.Error().c_str());
+        return 1;
+    }
+    GameSession session(options);
+    std::string error;
+    if (!session.Start(error)) {
+        std::fprintf(stderr, "kep: %s\n", error.c_str());
+        return 1;
+    }
+    Runtime& rt = session.GetRuntime();
+    SdlPainter painter(window.Renderer());
+    FrameRenderer renderer(painter);
+    session.InstallDrawing(renderer);
+    UIEventSystem& ui = UIEventSystem::Of(rt);
+    DebugDraw& debug = DebugDraw::Of(rt);
+    SDL_StartTextInput();
+
+    constexpr float kStep = 1.0f / 60.0f;
+    const Uint64 ticksPerFrame = SDL_GetPerformanceFrequency() / 60;
+    Uint64 deadline = SDL_GetPerformanceCounter();
+    long frame = 0;
+    bool failed = false;
+    bool running = true;
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            const Vec2 scale = window.PixelScale();
+            switch (e.type) {
+                case SDL_QUIT:
+                    running = false;
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12 && !e.key.repeat)
+                        ToggleOverlayKey(debug, e.key.keysym.sym);
+                    if (ui.IsEditingText()) {
+                        if (e.key.keysym.sym == SDLK_BACKSPACE) ui.PressKey(UiKey::Backspace);
+                        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                            ui.PressKey(UiKey::Submit);
+                        if (e.key.keysym.sym == SDLK_ESCAPE) ui.PressKey(UiKey::Cancel);
+                    }
+                    break;
+                case SDL_TEXTINPUT:
+                    if (ui.IsEditingText()) ui.TypeText(e.text.text);
+                    break;
+                case SDL_MOUSEMOTION:
+                    ui.PointerMove(
+                        {static_cast<float>(e.motion.x) * scale.x, static_cast<float>(e.motion.y) * scale.y});
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP: {
+                    if (e.button.button != SDL_BUTTON_LEFT) break;
+                    const Vec2 at{static_cast<float>(e.button.x) * scale.x,
+                                  static_cast<float>(e.button.y) * scale.y};
+                    if (e.type == SDL_MOUSEBUTTONDOWN) {
+                        ui.PointerDown(at);
+                    } else {
+                        ui.PointerUp(at);
+                    }
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        if (!running) break;
+        FeedKeyboard(rt.Input(), ui.IsEditingText());
+        rt.Tick(kStep);
+        ++frame;
+        renderer.Render(rt);
+        const bool last = (options.frames && frame >= *options.frames) || rt.IsQuitting();
+        if (shots.Enabled() &&
+            ((options.every > 0 && frame % options.every == 0) || (options.every == 0 && last))) {
+            // Read back before presenting: after a present the back buffer is undefined.
+            if (SaveRendererPng(window.Renderer(), shots.PathFor(frame, ""))) {
+                shots.CountWritten();
+            } else {
+                failed = true;
+            }
+        }
+        SDL_RenderPresent(window.Renderer());
+        if (last) break;
+        deadline += ticksPerFrame;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now < deadline) {
+            SDL_Delay(static_cast<Uint32>((deadline - now) * 1000 / SDL_GetPerformanceFrequency()));
+        } else if (now - deadline > ticksPerFrame * 10) {
+            deadline = now;  // fell far behind (a debugger stop): do not race to catch up
+        }
+    }
+    SDL_StopTextInput();
+    rt.Quit();
+    std::printf("%s\n", session.Summary(frame).c_str());
+    if (shots.Enabled()) std::printf("kep: wrote %d frames to %s\n", shots.Written(), shots.Folder().c_str());
+    return failed ? 1 : 0;
+}
+
+}  // namespace kep::app

@@ -1,0 +1,143 @@
+#include "ScriptPlayer.hpp"
+
+#include <algorithm>
+
+#include "engine/Log.hpp"
+#include "engine/Runtime.hpp"
+#include "engine/SceneObject.hpp"
+#include "ui/RectTransform.hpp"
+#include "ui/UIEventSystem.hpp"
+
+namespace kep::app {
+
+ScriptPlayer::ScriptPlayer(InputScript script) : _script(std::move(script)) {}
+
+std::string ScriptPlayer::Where(int line) const {
+    return _script.fileName + ":" + std::to_string(line);
+}
+
+bool ScriptPlayer::Resolve(const ScriptTarget& target, int line, Runtime& runtime, Vec2& out) const {
+    if (target.point) {
+        out = *target.point;
+        return true;
+    }
+    SceneObject* object = runtime.Find(target.path);
+    if (!object) {
+        Log::Error(Where(line) + ": no active object '" + target.path + "' to point at");
+        return false;
+    }
+    out = RectTransform::ScreenRectOf(*object).Center();
+    return true;
+}
+
+void ScriptPlayer::BeforeFrame(long frame, Runtime& runtime) {
+    using Kind = ScriptCommand::Kind;
+    InputSource& input = runtime.Input();
+    UIEventSystem& ui = UIEventSystem::Of(runtime);
+
+    // What earlier lines scheduled for this frame, before this frame's own lines (which may press
+    // the same button again).
+    for (auto it = _releases.begin(); it != _releases.end();) {
+        if (it->frame <= frame) {
+            input.SetButton(it->button, false);
+            it = _releases.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = _drags.begin(); it != _drags.end();) {
+        const long step = frame - it->start;
+        const float t = std::min(1.0f, static_cast<float>(step) / static_cast<float>(it->frames));
+        const Vec2 at = it->from + (it->to - it->from) * t;
+        ui.PointerMove(at);
+        if (step >= it->frames) {
+            ui.PointerUp(at);
+            it = _drags.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    for (; _next < _script.commands.size() && _script.commands[_next].frame <= frame; ++_next) {
+        const ScriptCommand& c = _script.commands[_next];
+        switch (c.kind) {
+            case Kind::Press:
+                input.SetButton(c.name, true);
+                _releases.push_back({frame + 1, c.name});
+                break;
+            case Kind::Hold:
+                input.SetButton(c.name, true);
+                std::erase_if(_releases, [&](const Release& r) { return r.button == c.name; });
+                if (c.frames > 0) _releases.push_back({frame + c.frames, c.name});
+                break;
+            case Kind::Release:
+                input.SetButton(c.name, false);
+                std::erase_if(_releases, [&](const Release& r) { return r.button == c.name; });
+                break;
+            case Kind::Axis:
+                input.SetAxis(c.name, c.value);
+                break;
+            case Kind::Click: {
+                if (!c.target.point) {
+                    SceneObject* object = runtime.Find(c.target.path);
+                    if (!object || !ui.ClickOn(*object))
+                        Log::Error(Where(c.line) + ": no UI element '" + c.target.path + "' to click");
+                    break;
+                }
+                ui.Click(*c.target.point);
+                break;
+            }
+            case Kind::Drag: {
+                Vec2 from;
+                Vec2 to;
+                if (!Resolve(c.target, c.line, runtime, from) || !Resolve(c.target2, c.line, runtime, to))
+                    break;
+                ui.PointerMove(from);
+                ui.PointerDown(from);
+                _drags.push_back({frame, c.frames, from, to});
+                break;
+            }
+            case Kind::Pointer:
+                ui.PointerMove(*c.target.point);
+                break;
+            case Kind::Type:
+                ui.TypeText(c.name);
+                break;
+            case Kind::Key:
+                ui.PressKey(c.name == "Submit"   ? UiKey::Submit
+                            : c.name == "Cancel" ? UiKey::Cancel
+                                                 : UiKey::Backspace);
+                break;
+            case Kind::Shot:
+            case Kind::Quit:
+                break;
+        }
+    }
+}
+
+std::vector<std::string> ScriptPlayer::ShotsAt(long frame) const {
+    std::vector<std::string> out;
+    for (const ScriptCommand& c : _script.commands)
+        if (c.kind == ScriptCommand::Kind::Shot && c.frame == frame) out.push_back(c.name);
+    return out;
+}
+
+bool ScriptPlayer::QuitAfter(long frame) const {
+    return std::any_of(_script.commands.begin(), _script.commands.end(), [&](const ScriptCommand& c) {
+        return c.kind == ScriptCommand::Kind::Quit && c.frame <= frame;
+    });
+}
+
+long ScriptPlayer::LastFrame() const {
+    long last = 0;
+    for (const ScriptCommand& c : _script.commands) {
+        long end = c.frame;
+        if (c.kind == ScriptCommand::Kind::Press) end = c.frame + 1;
+        if (c.kind == ScriptCommand::Kind::Hold || c.kind == ScriptCommand::Kind::Drag)
+            end = c.frame + c.frames;
+        last = std::max(last, end);
+    }
+    return last;
+}
+
+}  // namespace kep::app

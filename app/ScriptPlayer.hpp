@@ -1,0 +1,49 @@
+#pragma once
+// Plays an input script into a runtime, frame by frame: buttons and axes through the input source,
+// pointer, text and keys through the UI event system. Call BeforeFrame(f) before running frame f.
+// A click or drag on an object path that names no active UI element is logged with the script line
+// and skipped.
+#include <string>
+#include <vector>
+
+#include "InputScript.hpp"
+
+namespace kep {
+class Runtime;
+}
+
+namespace kep::app {
+
+class ScriptPlayer {
+  public:
+    explicit ScriptPlayer(InputScript script);
+
+    void BeforeFrame(long frame, Runtime& runtime);
+    // Names of the shots asked for at this frame ("" for one named after the frame).
+    [[nodiscard]] std::vector<std::string> ShotsAt(long frame) const;
+    [[nodiscard]] bool QuitAfter(long frame) const;
+    // The last frame any command touches (releases and drag ends included).
+    [[nodiscard]] long LastFrame() const;
+
+  private:
+    struct Release {
+        long frame;
+        std::string button;
+    };
+    struct Drag {
+        long start;
+        long frames;
+        Vec2 from;
+        Vec2 to;
+    };
+
+    bool Resolve(const ScriptTarget& target, int line, Runtime& runtime, Vec2& out) const;
+    std::string Where(int line) const;
+
+    InputScript _script;
+    std::size_t _next = 0;
+    std::vector<Release> _releases;
+    std::vector<Drag> _drags;
+};
+
+}  // namespace kep::app

@@ -1,0 +1,104 @@
+#pragma once
+// Pixel drawing on an SDL renderer — a window's or a software renderer over a surface, so headless
+// frames come from exactly the code that draws the window. Coordinates are pixels from the top-left,
+// y down. Shapes are SDL geometry (triangles) in the renderer's blend mode, so translucent fills mix.
+// Text is DejaVu Sans through SDL2_ttf (KEP_FONT_DIR overrides the folder); without the font files
+// text is skipped with one warning and everything else still draws.
+//
+// One painter per SDL renderer, which must outlive it. Text textures are cached by face, size and
+// text, and dropped when a frame passes without using them (EndFrame).
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "engine/Vec.hpp"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace kep {
+
+enum class FontFace { Regular, Bold, Mono };
+enum class TextHAlign { Left, Center, Right };
+enum class TextVAlign { Top, Middle, Bottom };
+
+struct PixelRect {
+    Vec2 min;
+    Vec2 size;
+    [[nodiscard]] Vec2 Max() const { return min + size; }
+    [[nodiscard]] Vec2 Center() const { return min + size * 0.5f; }
+};
+
+class SdlPainter {
+  public:
+    explicit SdlPainter(SDL_Renderer* renderer);
+    ~SdlPainter();
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
+
+    [[nodiscard]] SDL_Renderer* Native() const { return _renderer; }
+    [[nodiscard]] Vec2 OutputSize() const;
+
+    // Multiplies the alpha of everything drawn (a canvas group's fade). 1 by default.
+    void SetOpacity(float opacity) { _opacity = opacity; }
+    [[nodiscard]] float Opacity() const { return _opacity; }
+    // Limits drawing to a rectangle; nullopt for the whole output.
+    void SetClip(std::optional<PixelRect> clip);
+
+    void Clear(Color color);
+    void FillRect(PixelRect rect, Color color);
+    void OutlineRect(PixelRect rect, Color color, float thickness, bool dashed = false);
+    void FillQuad(const std::array<Vec2, 4>& corners, Color color);
+    // A triangle fan from points[0].
+    void FillPolygon(std::span<const Vec2> points, Color color);
+    void FillCircle(Vec2 center, float radius, Color color);
+    void Ring(Vec2 center, float radius, float thickness, Color color, bool dashed = false);
+    void Line(Vec2 from, Vec2 to, float thickness, Color color, bool dashed = false);
+    void Polyline(std::span<const Vec2> points, float thickness, Color color, bool closed,
+                  bool dashed = false);
+
+    [[nodiscard]] bool HasFonts() const { return _fontsOk; }
+    // Width and height of one line of text; zero without fonts.
+    [[nodiscard]] Vec2 MeasureText(std::string_view text, float sizePx, FontFace face = FontFace::Regular);
+    // Top-left at `at`.
+    void Text(std::string_view text, Vec2 at, float sizePx, Color color, FontFace face = FontFace::Regular);
+    // Aligned inside `rect`; with `wrap`, broken into lines as wide as the rect (and '\n' breaks).
+    void TextInRect(std::string_view text, PixelRect rect, float sizePx, Color color, TextHAlign h,
+                    TextVAlign v, bool wrap = true, FontFace face = FontFace::Regular);
+
+    // Drops text textures the last frame did not use.
+    void EndFrame();
+
+  private:
+    struct CachedText {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    using TextKey = std::tuple<int, int, int, int, std::string>;  // face, size, wrap width, align, text
+
+    [[nodiscard]] SDL_Color ToSdl(Color c) const;
+    void Triangles(std::span<const SDL_Vertex> vertices);
+    TTF_Font* Font(FontFace face, int sizePx);
+    const CachedText* TextTexture(std::string_view text, FontFace face, int sizePx, int wrapWidth, int align);
+    void Blit(const CachedText& text, Vec2 at, Color color);
+
+    SDL_Renderer* _renderer;
+    float _opacity = 1.0f;
+    bool _fontsOk = false;
+    std::string _fontDirectory;
+    std::map<std::pair<int, int>, TTF_Font*> _fonts;
+    std::map<TextKey, CachedText> _texts;
+    std::uint64_t _frame = 1;
+    std::vector<SDL_Vertex> _scratch;
+};
+
+}  // namespace kep

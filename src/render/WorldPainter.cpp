@@ -1,0 +1,87 @@
+#include "render/WorldPainter.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace kep {
+namespace {
+
+bool OffScreen(Vec2 center, float reach, Vec2 screen) {
+    return center.x + reach < 0.0f || center.y + reach < 0.0f || center.x - reach > screen.x ||
+           center.y - reach > screen.y;
+}
+
+}  // namespace
+
+void PaintDrawList(SdlPainter& painter, const DrawList& list, const ViewTransform& view) {
+    const float ppu = view.PixelsPerUnit();
+    const Vec2 screen = view.screenSize;
+    std::vector<Vec2> pts;
+    for (const DrawCommand& c : list.Commands()) {
+        switch (c.kind) {
+            case DrawKind::Rect: {
+                const Vec2 center = view.WorldToScreen(c.position);
+                const Vec2 size = c.size * ppu;
+                if (OffScreen(center, 0.75f * std::max(size.x, size.y), screen)) break;
+                if (std::fmod(std::abs(c.angle), 360.0f) < 1e-4f) {
+                    const PixelRect r{center - size * 0.5f, size};
+                    if (c.outline)
+                        painter.OutlineRect(r, c.color, c.thickness, c.dashed);
+                    else
+                        painter.FillRect(r, c.color);
+                    break;
+                }
+                // Screen y points down, so a counter-clockwise world angle turns clockwise here.
+                const float a = -c.angle * 3.14159265f / 180.0f;
+                const Vec2 ux{std::cos(a) * size.x * 0.5f, std::sin(a) * size.x * 0.5f};
+                const Vec2 uy{-std::sin(a) * size.y * 0.5f, std::cos(a) * size.y * 0.5f};
+                const std::array<Vec2, 4> q{center - ux - uy, center + ux - uy, center + ux + uy,
+                                            center - ux + uy};
+                if (c.outline)
+                    painter.Polyline(q, c.thickness, c.color, true, c.dashed);
+                else
+                    painter.FillQuad(q, c.color);
+                break;
+            }
+            case DrawKind::Circle: {
+                const Vec2 center = view.WorldToScreen(c.position);
+                if (OffScreen(center, c.radius * ppu, screen)) break;
+                painter.FillCircle(center, c.radius * ppu, c.color);
+                break;
+            }
+            case DrawKind::Ring: {
+                const Vec2 center = view.WorldToScreen(c.position);
+                if (OffScreen(center, c.radius * ppu + c.thickness, screen)) break;
+                painter.Ring(center, c.radius * ppu, c.thickness, c.color, c.dashed);
+                break;
+            }
+            case DrawKind::Polygon:
+            case DrawKind::Polyline: {
+                pts.clear();
+                for (Vec2 p : list.Points(c)) pts.push_back(view.WorldToScreen(p));
+                if (c.kind == DrawKind::Polygon)
+                    painter.FillPolygon(pts, c.color);
+                else
+                    painter.Polyline(pts, c.thickness, c.color, c.closed, c.dashed);
+                break;
+            }
+            case DrawKind::Line:
+                painter.Line(view.WorldToScreen(c.position), view.WorldToScreen(c.size), c.thickness, c.color,
+                             c.dashed);
+                break;
+            case DrawKind::Text: {
+                const Vec2 anchor = view.WorldToScreen(c.position) + c.size;
+                if (OffScreen(anchor, 200.0f, screen)) break;
+                const Vec2 size = painter.MeasureText(c.text, c.textSize);
+                const Vec2 topLeft = anchor - size * 0.5f;
+                if (c.background.a > 0.0f)
+                    painter.FillRect({topLeft - Vec2{4.0f, 1.0f}, size + Vec2{8.0f, 2.0f}}, c.background);
+                painter.Text(c.text, topLeft, c.textSize, c.color);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace kep

@@ -1,0 +1,160 @@
+// The kep binary end to end: headless frames, a script clicking a UI button, a bad script, and a real
+// window under a virtual X server.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace kep::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class FrontEndTest : public ::testing::Test {
+  protected:
+    fs::path dir;
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              (std::string("kep_frontend_") + info->name() + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs `prefix kep args` from the source folder, so the shipped content is found.
+    RunResult Kep(const std::string& args, const std::string& prefix = "") {
+        const std::string cmd = "cd '" KEP_SOURCE_DIR "' && SDL_AUDIODRIVER=dummy " + prefix +
+                                " '" KEP_BINARY "' " + args + " > '" + (dir / "out.txt").string() + "' 2> '" +
+                                (dir / "err.txt").string() + "'";
+        const int status = std::system(cmd.c_str());
+        RunResult r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadAll(dir / "out.txt");
+        r.err = ReadAll(dir / "err.txt");
+        return r;
+    }
+    void Write(const fs::path& file, const std::string& text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    // Red, green, blue at a pixel of a PNG file; -1s when it cannot be read.
+    static std::array<int, 3> PixelOf(const fs::path& png, int x, int y) {
+        SDL_Surface* loaded = IMG_Load(png.string().c_str());
+        if (!loaded) return {-1, -1, -1};
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(loaded);
+        if (!s) return {-1, -1, -1};
+        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        std::uint32_t v = 0;
+        std::memcpy(&v, row + x * 4, 4);
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
+        SDL_FreeSurface(s);
+        return {r, g, b};
+    }
+};
+
+TEST_F(FrontEndTest, HeadlessRunWritesAFrameEveryK) {
+    const RunResult r =
+        Kep("play --headless --frames 30 --shots '" + (dir / "shots").string() + "' --every 10");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    for (const char* name : {"frame_000010.png", "frame_000020.png", "frame_000030.png"})
+        EXPECT_TRUE(fs::exists(dir / "shots" / name)) << name;
+    EXPECT_FALSE(fs::exists(dir / "shots" / "frame_000005.png"));
+    EXPECT_NE(r.out.find("wrote 3 frames"), std::string::npos) << r.out;
+}
+
+// A full-screen red cover that the button's click switches off: the shot before the click is red, the
+// one after is not.
+TEST_F(FrontEndTest, ScriptClickPressesAUiButton) {
+    Write(dir / "content/scenes/Menu.json", R"({
+  "objects": [
+    { "name": "Camera", "tag": "MainCamera", "components": [ { "type": "Camera", "backgroundColor": "#000000" } ] },
+    { "name": "Cover", "components": [ { "type": "SpriteRenderer", "size": [40, 20], "color": "#FF0000" } ] },
+    { "name": "Canvas", "components": [ { "type": "Canvas" } ],
+      "children": [
+        { "name": "Go",
+          "components": [
+            { "type": "RectTransform", "sizeDelta": [200, 60] },
+            { "type": "Image", "color": "#3060C0" },
+            { "type": "Button", "onClick": [ { "target": "Cover", "call": "SetActive", "arg": false } ] } ] } ] } ] })");
+    Write(dir / "click.txt", "3 shot before\n5 click Canvas/Go   # the button in the middle\n8 shot after\n");
+    const RunResult r = Kep("play --headless --frames 10 --content '" + (dir / "content").string() +
+                            "' --scene Menu --input '" + (dir / "click.txt").string() + "' --shots '" +
+                            (dir / "shots").string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(PixelOf(dir / "shots/before.png", 20, 20), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(PixelOf(dir / "shots/after.png", 20, 20), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_TRUE(fs::exists(dir / "shots/frame_000010.png")) << "the last frame is written without --every";
+}
+
+// The shipped demo (start screen, New Game, a walk through Level1) twice from fresh data folders:
+// every frame must come out byte for byte the same.
+TEST_F(FrontEndTest, HeadlessRunsAreReproducible) {
+    auto run = [&](const std::string& name) {
+        return Kep(
+            "play --headless --frames 300 --every 60 --overlays all --input content/scripts/demo.txt --shots "
+            "'" +
+            (dir / name).string() + "' --data-dir '" + (dir / (name + "-data")).string() + "'");
+    };
+    const RunResult first = run("a");
+    const RunResult second = run("b");
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "a")) {
+        const fs::path other = dir / "b" / entry.path().filename();
+        ASSERT_TRUE(fs::exists(other)) << other;
+        EXPECT_EQ(ReadAll(entry.path()), ReadAll(other)) << entry.path().filename();
+        ++compared;
+    }
+    EXPECT_EQ(compared, 5);
+}
+
+TEST_F(FrontEndTest, BadScriptStopsBeforeRunningWithItsLine) {
+    Write(dir / "bad.txt", "# fine\n10 presss Interact\n");
+    const RunResult r = Kep("play --headless --frames 10 --input '" + (dir / "bad.txt").string() + "'");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("bad.txt:2: unknown command 'presss'"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("ran scene"), std::string::npos) << r.out;
+}
+
+TEST_F(FrontEndTest, WindowRendersUnderXvfb) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    // The system's GL and D-Bus libraries keep a few allocations until exit; that is not ours to find.
+    const RunResult r =
+        Kep("play --frames 5 --shots '" + (dir / "shots").string() + "' --size 640x360 --overlays zones",
+            "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24'");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const fs::path shot = dir / "shots/frame_000005.png";
+    ASSERT_TRUE(fs::exists(shot));
+    // The overlay legend's dark box sits in the top-right corner of a real window too.
+    const auto legend = PixelOf(shot, 600, 12);
+    EXPECT_LT(legend[0], 40) << "legend box";
+}
+
+}  // namespace
+}  // namespace kep::test
