@@ -1,0 +1,36 @@
+#pragma once
+// The game's level manager: the framework's, plus the list of enemies that freeze and unfreeze
+// together (dialogues, the mainframe display, rewarded adverts, the first-play pause) and an
+// interstitial advert when the player dies.
+#include <vector>
+
+#include "engine/Object.hpp"
+#include "framework/managers/LevelManager.hpp"
+
+namespace kep {
+
+template <class T>
+class TypeBuilder;
+class Character;
+
+class KepLevelManager : public LevelManager {
+  public:
+    static void Reflect(TypeBuilder<KepLevelManager>& t);
+
+    KepLevelManager();
+
+    // The level manager of the running scene when it is this class, else null.
+    [[nodiscard]] static KepLevelManager* Current();
+
+    std::vector<Ref<Character>> EnemyCharacters;
+    // A player death also asks the advert controller for an interstitial.
+    bool forcePlayAtStart = false;
+
+    // In list order; empty entries are skipped.
+    void FreezeEnemies();
+    void UnFreezeEnemies();
+
+    Routine PlayerDeadCo() override;
+};
+
+}  // namespace kep

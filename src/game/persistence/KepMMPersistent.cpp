@@ -1,0 +1,15 @@
+#include "game/persistence/KepMMPersistent.hpp"
+
+#include "engine/TypeRegistry.hpp"
+
+namespace kep {
+
+void KepMMPersistent::Reflect(TypeBuilder<KepMMPersistent>& t) {
+    t.Base<MMPersistent>();
+}
+
+void KepMMPersistent::GenerateGuid() {
+    if (UniqueID.empty()) UniqueID = NewGuid();
+}
+
+}  // namespace kep
