@@ -12,6 +12,7 @@
 #include "engine/SceneLoader.hpp"
 #include "engine/TypeRegistry.hpp"
 #include "framework/FrameworkTypes.hpp"
+#include "game/GameTypes.hpp"
 #include "game/noise/NoiseTypes.hpp"
 #include "game/player/PlayerTypes.hpp"
 #include "physics/PhysicsTypes.hpp"
@@ -19,14 +20,8 @@
 
 namespace kep::test {
 
-inline void RegisterNoiseAndPlayerData() {
-    TypeRegistry& registry = TypeRegistry::Global();
-    RegisterEngineTypes(registry);
-    RegisterPhysicsTypes(registry);
-    RegisterFrameworkTypes(registry);
-    RegisterNoiseTypes(registry);
-    RegisterPlayerTypes(registry);
-}
+// Every type the shipped prefabs may name (they carry renderers and more than noise and hiding).
+inline void RegisterNoiseAndPlayerData() { EnsureTypesRegistered(); }
 
 class GameSceneTest : public ::testing::Test {
   protected:
