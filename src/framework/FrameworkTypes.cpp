@@ -13,6 +13,7 @@
 #include "framework/character/InputManager.hpp"
 #include "framework/character/TypedDamage.hpp"
 #include "framework/managers/ManagerTypes.hpp"
+#include "framework/hud/HealthBarUI.hpp"
 #include "framework/save/SaveTypes.hpp"
 
 namespace kep {
@@ -59,6 +60,7 @@ void RegisterCharacterTypes(TypeRegistry& registry) {
 void RegisterFrameworkTypes(TypeRegistry& registry) {
     RegisterCharacterTypes(registry);
     RegisterManagerTypes(registry);
+    registry.Register<HealthBarUI>("HealthBarUI");
     RegisterAiTypes(registry);
     RegisterSaveTypes(registry);
 }
