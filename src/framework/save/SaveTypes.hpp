@@ -1,0 +1,9 @@
+#pragma once
+namespace kep {
+
+class TypeRegistry;
+
+// The save methods enumeration, MMPersistent and PersistenceManager; called from RegisterFrameworkTypes.
+void RegisterSaveTypes(TypeRegistry& registry);
+
+}  // namespace kep

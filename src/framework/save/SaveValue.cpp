@@ -1,0 +1,122 @@
+#include "framework/save/SaveValue.hpp"
+
+#include <bit>
+
+namespace kep {
+
+bool SaveValue::IsNumeric() const {
+    switch (GetKind()) {
+        case Kind::Int32:
+        case Kind::Int64:
+        case Kind::UInt32:
+        case Kind::Float:
+        case Kind::Double:
+        case Kind::Number:
+            return true;
+        default:
+            return false;
+    }
+}
+
+const SaveValue* SaveValue::Find(std::string_view key) const {
+    if (!Is(Kind::Object)) return nullptr;
+    for (const SaveMember& m : AsObject())
+        if (m.key == key) return &m.value;
+    return nullptr;
+}
+
+SaveValue& SaveValue::Add(std::string key, SaveValue value) {
+    Object& object = AsObject();
+    object.push_back(SaveMember{std::move(key), std::move(value)});
+    return object.back().value;
+}
+
+bool operator==(const SaveValue& a, const SaveValue& b) {
+    if (a.GetKind() != b.GetKind()) return false;
+    using K = SaveValue::Kind;
+    switch (a.GetKind()) {
+        case K::Bool:
+            return a.AsBool() == b.AsBool();
+        case K::Int32:
+            return a.AsInt32() == b.AsInt32();
+        case K::Int64:
+            return a.AsInt64() == b.AsInt64();
+        case K::UInt32:
+            return a.AsUInt32() == b.AsUInt32();
+        case K::Float:
+            return std::bit_cast<std::uint32_t>(a.AsFloat()) == std::bit_cast<std::uint32_t>(b.AsFloat());
+        case K::Double:
+            return std::bit_cast<std::uint64_t>(a.AsDouble()) == std::bit_cast<std::uint64_t>(b.AsDouble());
+        case K::String:
+            return a.AsString() == b.AsString();
+        case K::Number:
+            return a.AsNumberText() == b.AsNumberText();
+        case K::Array:
+            return a.AsArray() == b.AsArray();
+        case K::Object:
+            return a.AsObject() == b.AsObject();
+    }
+    return false;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra = 0;
+        std::uint32_t cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1Fu;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            cp = c & 0x0Fu;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            cp = c & 0x07u;
+        } else {
+            return false;
+        }
+        if (end - p <= extra) return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0u) != 0x80u) return false;
+            cp = (cp << 6) | (p[i] & 0x3Fu);
+        }
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+bool IsJsonNumber(std::string_view t) {
+    std::size_t i = 0;
+    const auto digit = [&](std::size_t at) { return at < t.size() && t[at] >= '0' && t[at] <= '9'; };
+    if (i < t.size() && t[i] == '-') ++i;
+    if (!digit(i)) return false;
+    if (t[i] == '0') {
+        ++i;
+    } else {
+        while (digit(i)) ++i;
+    }
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        if (!digit(i)) return false;
+        while (digit(i)) ++i;
+    }
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (!digit(i)) return false;
+        while (digit(i)) ++i;
+    }
+    return i == t.size();
+}
+
+}  // namespace kep

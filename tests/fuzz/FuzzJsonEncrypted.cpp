@@ -1,0 +1,11 @@
+// libFuzzer target: the json-encrypted loader (see FuzzTargets.hpp).
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/FuzzSeeds.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (!kep::fuzz::RunTarget("json-encrypted", {reinterpret_cast<const char*>(data), size}))
+        __builtin_trap();
+    return 0;
+}
