@@ -1,5 +1,6 @@
 // A player described in scene data: the registered fields, enums, references and hooks of the
 // character components reach the live objects and behave as set.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -46,7 +47,7 @@ class CharacterDataTest : public ::testing::Test {
         RegisterFrameworkTypes(TypeRegistry::Global());
         _dir = std::filesystem::temp_directory_path() /
                ("kep-character-data-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+                "-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(_dir / "scenes");
         std::ofstream(_dir / "scenes/Level.json") << kLevel;
         RegisterContentScenes(rt.Scenes(), _dir);

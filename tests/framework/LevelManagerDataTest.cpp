@@ -1,6 +1,7 @@
 // A level described in scene data: the level manager's references (points of entry, checkpoints,
 // spawn point, death screen), a key-operated door whose key action leaves the level through a
 // designer hook, and the player's button-activation and inventory abilities.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -77,7 +78,7 @@ class LevelManagerDataTest : public ::testing::Test {
         RegisterEngineTypes(TypeRegistry::Global());
         RegisterFrameworkTypes(TypeRegistry::Global());
         _dir = std::filesystem::temp_directory_path() /
-               ("kep-level-data-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+               ("kep-level-data-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(_dir / "scenes");
         std::ofstream(_dir / "scenes/Level1.json") << kLevel1;
         std::ofstream(_dir / "scenes/Level2.json") << kLevel2;

@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the noise and hiding tests: every data type registered, scenes written to a scratch
 // content folder, and a runtime with physics ticked at a fixed step.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,7 +31,7 @@ class GameSceneTest : public ::testing::Test {
     GameSceneTest() {
         RegisterNoiseAndPlayerData();
         _dir = std::filesystem::temp_directory_path() /
-               ("kep-game-scene-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+               ("kep-game-scene-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(_dir / "scenes");
         std::filesystem::create_directories(_dir / "prefabs");
     }
