@@ -30,7 +30,7 @@ std::vector<DataError> CheckPrefab(Scene& scene, const std::string& name, Conten
     // into whatever scene the prefab is placed in, so only those inside it are checked here.
     Diagnostics diagnostics(true);
     detail::BuildSession session{diagnostics, content, {}};
-    detail::BuildObject(entry.spec, scene, nullptr, nullptr, session);
+    detail::BuildObject(entry.objectSpec, scene, nullptr, nullptr, session);
     detail::ResolveReferences(session.references, {{&scene}, true, nullptr}, diagnostics, content.Registry());
     errors.insert(errors.end(), diagnostics.Errors().begin(), diagnostics.Errors().end());
     return errors;

@@ -113,7 +113,7 @@ SceneObject* InstantiatePrefab(Runtime& runtime, std::string_view name, Vec3 pos
     detail::BuildSession session{diagnostics, *content, {}};
     SceneObject* root = nullptr;
     try {
-        detail::BuildObject(entry.spec, scene, parent, nullptr, session, true, &root);
+        detail::BuildObject(entry.objectSpec, scene, parent, nullptr, session, true, &root);
         detail::ResolveReferences(session.references,
                                   {{&scene, &runtime.Scenes().PersistentScene()}, false, nullptr},
                                   diagnostics, content->Registry());
@@ -128,7 +128,7 @@ SceneObject* InstantiatePrefab(Runtime& runtime, std::string_view name, Vec3 pos
     root->SetName(root->Name() + "(Clone)");
     Place(*root, position, rotation);
     FlagCreatedAtRuntime(*root);
-    root->SetActive(entry.spec.active.value_or(true));
+    root->SetActive(entry.objectSpec.active.value_or(true));
     return root;
 }
 

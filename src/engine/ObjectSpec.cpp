@@ -45,19 +45,19 @@ std::vector<std::string> PlaceableNames(const TypeRegistry& registry) {
 ObjectSpec SpecParser::ParseObject(const Json& json, const std::shared_ptr<const std::string>& file,
                                    const std::string& pointer) {
     ReadContext context(_diagnostics, _content.Registry(), file, pointer);
-    ObjectSpec spec;
-    if (!ExpectObject(json, context)) return spec;
+    ObjectSpec objectSpec;
+    if (!ExpectObject(json, context)) return objectSpec;
     if (auto prefab = json.find("prefab"); prefab != json.end()) {
         {
             ReadContext::Scope at(context, "prefab");
-            ExpandPrefab(spec, *prefab, context);
+            ExpandPrefab(objectSpec, *prefab, context);
         }
-        spec.prefabInstance = true;
-        Apply(spec, json, file, pointer, true);
+        objectSpec.prefabInstance = true;
+        Apply(objectSpec, json, file, pointer, true);
     } else {
-        Apply(spec, json, file, pointer, false);
+        Apply(objectSpec, json, file, pointer, false);
     }
-    return spec;
+    return objectSpec;
 }
 
 void SpecParser::ExpandPrefab(ObjectSpec& target, const Json& nameJson, ReadContext& context) {
@@ -88,40 +88,40 @@ void SpecParser::ExpandPrefab(ObjectSpec& target, const Json& nameJson, ReadCont
         for (const DataError& e : entry.errors) _diagnostics.Add(e);
         return;
     }
-    target = entry.spec;
+    target = entry.objectSpec;
     _documents.insert(_documents.end(), entry.documents.begin(), entry.documents.end());
 }
 
 ComponentSpec SpecParser::ParseComponent(const Json& json, ReadContext& context) {
-    ComponentSpec spec;
-    if (!ExpectObject(json, context)) return spec;
+    ComponentSpec objectSpec;
+    if (!ExpectObject(json, context)) return objectSpec;
     const TypeRegistry& registry = _content.Registry();
     auto typeIt = json.find("type");
     if (typeIt == json.end()) {
         context.Error("the component needs a \"type\"");
-        return spec;
+        return objectSpec;
     }
     const TypeInfo* type = nullptr;
     {
         ReadContext::Scope at(context, "type");
         if (!typeIt->is_string()) {
             context.Error("expected a component type name, got " + DescribeJson(*typeIt));
-            return spec;
+            return objectSpec;
         }
         const std::string& name = typeIt->get_ref<const std::string&>();
         type = registry.Find(name);
         if (!type || type->kind != TypeKind::Component) {
             context.Error("unknown component type '" + name + "'" +
                           Suggestion(name, PlaceableNames(registry)));
-            return spec;
+            return objectSpec;
         }
         if (!type->placeable) {
             context.Error(name + " is not a component entry: use the object's position, rotation and scale");
-            return spec;
+            return objectSpec;
         }
         if (!type->createComponent) {
             context.Error(name + " cannot be made from data (abstract, or no default constructor)");
-            return spec;
+            return objectSpec;
         }
     }
     for (const auto& [key, value] : json.items()) {
@@ -129,7 +129,7 @@ ComponentSpec SpecParser::ParseComponent(const Json& json, ReadContext& context)
         ReadContext::Scope at(context, key);
         if (key == "enabled" && type->isBehaviour) {
             if (value.is_boolean())
-                spec.enabled = value.get<bool>();
+                objectSpec.enabled = value.get<bool>();
             else
                 context.Error("expected true or false, got " + DescribeJson(value));
             continue;
@@ -143,10 +143,10 @@ ComponentSpec SpecParser::ParseComponent(const Json& json, ReadContext& context)
             context.Error("unknown field '" + key + "' on " + type->name + Suggestion(key, names));
             continue;
         }
-        spec.fields.push_back({field, SpecValue{&value, context.file, context.pointer}});
+        objectSpec.fields.push_back({field, SpecValue{&value, context.file, context.pointer}});
     }
-    spec.type = type;
-    return spec;
+    objectSpec.type = type;
+    return objectSpec;
 }
 
 void SpecParser::Apply(ObjectSpec& target, const Json& json, const std::shared_ptr<const std::string>& file,
@@ -267,29 +267,29 @@ void ParsePrefabFile(ContentLibrary& content, std::string_view name, PrefabEntry
     entry.documents.push_back(document);
     Diagnostics diagnostics(true);
     SpecParser parser(content, diagnostics);
-    entry.spec = parser.ParseObject(*document, file, "");
-    entry.spec.prefabInstance = true;  // wherever it is built, "./" inside starts at its root
+    entry.objectSpec = parser.ParseObject(*document, file, "");
+    entry.objectSpec.prefabInstance = true;  // wherever it is built, "./" inside starts at its root
     entry.documents.insert(entry.documents.end(), parser.Documents().begin(), parser.Documents().end());
     errors.insert(errors.end(), diagnostics.Errors().begin(), diagnostics.Errors().end());
     entry.errors = std::move(errors);
 }
 
-SceneObject& BuildObject(const ObjectSpec& spec, Scene& scene, SceneObject* parent, SceneObject* relativeRoot,
+SceneObject& BuildObject(const ObjectSpec& objectSpec, Scene& scene, SceneObject* parent, SceneObject* relativeRoot,
                          BuildSession& session, bool holdInactive, SceneObject** created) {
     ContentLibrary& content = session.content;
-    SceneObject& object = scene.CreateObject(spec.name, parent);
+    SceneObject& object = scene.CreateObject(objectSpec.name, parent);
     if (created) *created = &object;
     if (holdInactive) object.SetActive(false);
-    if (spec.tag) object.SetTag(*spec.tag);
-    if (spec.layer) object.SetLayer(*spec.layer);
+    if (objectSpec.tag) object.SetTag(*objectSpec.tag);
+    if (objectSpec.layer) object.SetLayer(*objectSpec.layer);
     Transform& transform = object.GetTransform();
-    if (spec.position) transform.SetLocalPosition(*spec.position);
-    if (spec.rotation) transform.SetLocalRotation(*spec.rotation);
-    if (spec.scale) transform.SetLocalScale(*spec.scale);
-    if (spec.active && !holdInactive) object.SetActive(*spec.active);
+    if (objectSpec.position) transform.SetLocalPosition(*objectSpec.position);
+    if (objectSpec.rotation) transform.SetLocalRotation(*objectSpec.rotation);
+    if (objectSpec.scale) transform.SetLocalScale(*objectSpec.scale);
+    if (objectSpec.active && !holdInactive) object.SetActive(*objectSpec.active);
 
-    SceneObject* relative = spec.prefabInstance ? &object : relativeRoot;
-    for (const ComponentSpec& c : spec.components) {
+    SceneObject* relative = objectSpec.prefabInstance ? &object : relativeRoot;
+    for (const ComponentSpec& c : objectSpec.components) {
         if (!c.type) continue;
         Component& component = object.AttachComponent(c.type->createComponent());
         void* self = c.type->fromObject(&component);
@@ -304,7 +304,7 @@ SceneObject& BuildObject(const ObjectSpec& spec, Scene& scene, SceneObject* pare
             field->codec->read(*value.json, field->access(self), context);
         }
     }
-    for (const ObjectSpec& child : spec.children) BuildObject(child, scene, &object, relative, session);
+    for (const ObjectSpec& child : objectSpec.children) BuildObject(child, scene, &object, relative, session);
     return object;
 }
 

@@ -42,8 +42,8 @@ struct ObjectSpec {
 };
 
 struct PrefabEntry {
-    std::vector<std::shared_ptr<const Json>> documents;  // every JSON node the spec points into
-    ObjectSpec spec;
+    std::vector<std::shared_ptr<const Json>> documents;  // every JSON node the objectSpec points into
+    ObjectSpec objectSpec;
     std::vector<DataError> errors;
     bool parsing = false;
     bool missing = false;
@@ -80,9 +80,9 @@ struct BuildSession {
 
 // Creates the object and its subtree; component fields are read now, references wait in the
 // session. With `holdInactive` the root stays switched off (the caller switches it on once the whole
-// tree is complete; spec.active says how). `created` is set as soon as the root exists, so a
+// tree is complete; objectSpec.active says how). `created` is set as soon as the root exists, so a
 // caller can clean up after an error thrown mid-build.
-SceneObject& BuildObject(const ObjectSpec& spec, Scene& scene, SceneObject* parent, SceneObject* relativeRoot,
+SceneObject& BuildObject(const ObjectSpec& objectSpec, Scene& scene, SceneObject* parent, SceneObject* relativeRoot,
                          BuildSession& session, bool holdInactive = false, SceneObject** created = nullptr);
 
 struct ReferenceScope {

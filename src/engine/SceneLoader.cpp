@@ -44,9 +44,9 @@ std::vector<DataError> LoadSceneFile(Scene& scene, const std::filesystem::path& 
                 }
             }
             detail::BuildSession session{diagnostics, content, {}};
-            for (const detail::ObjectSpec& spec : specs) {
-                SceneObject& root = detail::BuildObject(spec, scene, nullptr, nullptr, session, hold);
-                if (hold) held.emplace_back(&root, spec.active.value_or(true));
+            for (const detail::ObjectSpec& objectSpec : specs) {
+                SceneObject& root = detail::BuildObject(objectSpec, scene, nullptr, nullptr, session, hold);
+                if (hold) held.emplace_back(&root, objectSpec.active.value_or(true));
             }
             detail::ResolveReferences(session.references, {{&scene}, false, display}, diagnostics,
                                       content.Registry());
