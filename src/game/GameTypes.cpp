@@ -3,6 +3,8 @@
 #include "engine/TypeRegistry.hpp"
 #include "framework/FrameworkTypes.hpp"
 #include "physics/PhysicsTypes.hpp"
+#include "pathfinding/PathfindingTypes.hpp"
+#include "game/navigation/NavigationTypes.hpp"
 #include "render/RenderTypes.hpp"
 #include "game/core/EventController.hpp"
 #include "game/core/EventListener.hpp"
@@ -27,6 +29,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterPersistenceTypes(registry);
     RegisterNoiseTypes(registry);
     RegisterPlayerTypes(registry);
+    RegisterNavigationTypes(registry);
 }
 
 void EnsureTypesRegistered() {
@@ -35,6 +38,7 @@ void EnsureTypesRegistered() {
         RegisterEngineTypes(registry);
         RegisterPhysicsTypes(registry);
         RegisterRenderTypes(registry);
+        RegisterPathfindingTypes(registry);
         RegisterFrameworkTypes(registry);
         RegisterGameTypes(registry);
         return true;
