@@ -13,6 +13,7 @@
 #include "game/persistence/PersistenceTypes.hpp"
 #include "game/noise/NoiseTypes.hpp"
 #include "game/player/PlayerTypes.hpp"
+#include "game/ai/EnemyAiTypes.hpp"
 
 namespace kep {
 
@@ -30,6 +31,8 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterNoiseTypes(registry);
     RegisterPlayerTypes(registry);
     RegisterNavigationTypes(registry);
+    RegisterEnemyActionTypes(registry);
+    RegisterEnemyDecisionTypes(registry);
 }
 
 void EnsureTypesRegistered() {

@@ -1,0 +1,8 @@
+#include "engine/TypeRegistry.hpp"
+#include "game/ai/EnemyAiTypes.hpp"
+
+namespace kep {
+
+void RegisterEnemyActionTypes(TypeRegistry& registry) { (void)registry; }
+
+}  // namespace kep
