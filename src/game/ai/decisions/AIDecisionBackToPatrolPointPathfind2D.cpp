@@ -1,0 +1,35 @@
+#include "game/ai/decisions/AIDecisionBackToPatrolPointPathfind2D.hpp"
+
+#include "engine/MathUtil.hpp"
+#include "engine/TypeRegistry.hpp"
+#include "framework/ai/PatrolPath.hpp"
+#include "framework/character/CharacterMovement.hpp"
+#include "game/ai/decisions/DecisionSupport.hpp"
+#include "game/navigation/CharacterPathfinder2D.hpp"
+
+namespace kep {
+
+void AIDecisionBackToPatrolPointPathfind2D::Initialization() {
+    AIDecision::Initialization();
+    _patrolPath = GetComponent<PatrolPath>();
+    _character = decisions::DecisionCharacter(*this);
+    _characterMovement = decisions::CharacterAbilityOf<CharacterMovement>(*this);
+    _characterPathfinder2D = decisions::CharacterAbilityOf<CharacterPathfinder2D>(*this);
+    if (!_characterPathfinder2D)
+        decisions::WarnNoPathfinder("AIDecisionBackToPatrolPointPathfind2D", GetObject());
+}
+
+bool AIDecisionBackToPatrolPointPathfind2D::TargetReachedLocation() const {
+    const PatrolPath* path = _patrolPath.Get();
+    if (!path) return false;
+    const Transform& character = decisions::CharacterTransform(*this, _character.Get());
+    return PlanarDistance(path->CurrentPoint(), character.Position()) <= DistanceToWaypointThreshold;
+}
+
+void AIDecisionBackToPatrolPointPathfind2D::Reflect(TypeBuilder<AIDecisionBackToPatrolPointPathfind2D>& t) {
+    t.Base<AIDecision>();
+    t.Field("DistanceToWaypointThreshold",
+            &AIDecisionBackToPatrolPointPathfind2D::DistanceToWaypointThreshold);
+}
+
+}  // namespace kep

@@ -1,0 +1,25 @@
+#include "game/ai/decisions/AIDecisionPlayerInRange.hpp"
+
+#include "engine/MathUtil.hpp"
+#include "engine/TypeRegistry.hpp"
+#include "game/ai/decisions/DecisionSupport.hpp"
+
+namespace kep {
+
+void AIDecisionPlayerInRange::OnEnterState() {
+    AIDecision::OnEnterState();
+    if (!_player) _player = decisions::FindPlayerTransform(GetRuntime());
+}
+
+bool AIDecisionPlayerInRange::Decide() {
+    const Transform* player = _player.Get();
+    return player &&
+           PlanarDistance(GetTransform().Position(), player->Position()) <= minimumDistanceThreshold;
+}
+
+void AIDecisionPlayerInRange::Reflect(TypeBuilder<AIDecisionPlayerInRange>& t) {
+    t.Base<AIDecision>();
+    t.Field("minimumDistanceThreshold", &AIDecisionPlayerInRange::minimumDistanceThreshold);
+}
+
+}  // namespace kep
