@@ -6,7 +6,7 @@
 #include "engine/SceneObject.hpp"
 #include "engine/TypeRegistry.hpp"
 #include "framework/character/Health.hpp"
-#include "game/ai/actions/ActionSupport.hpp"
+#include "game/ai/EnemyAiSupport.hpp"
 #include "game/player/CharacterHideAbility.hpp"
 
 namespace kep {
@@ -25,7 +25,7 @@ void AIActionAttackPlayer2D::OnEnterState() {
 void AIActionAttackPlayer2D::PerformAction() {
     if (currentDelay > 0.0f) {
         // Stops at 0: a delay that ran out while the player hid does not bank time for later hits.
-        currentDelay = std::max(0.0f, currentDelay - actions::FrameTime(*this));
+        currentDelay = std::max(0.0f, currentDelay - enemyai::FrameTime(*this));
         return;
     }
     Health* health = playerHealth.Get();

@@ -6,7 +6,7 @@
 #include "engine/TypeRegistry.hpp"
 #include "framework/character/CharacterController2D.hpp"
 #include "framework/character/CharacterOrientation2D.hpp"
-#include "game/ai/actions/ActionSupport.hpp"
+#include "game/ai/EnemyAiSupport.hpp"
 #include "game/navigation/CharacterPathfinder2D.hpp"
 #include "game/noise/AINoiseBrain.hpp"
 
@@ -14,7 +14,7 @@ namespace kep {
 
 void AIActionFaceToNoiseTargetInRadius2D::Initialization() {
     _controller = GetComponentInParent<CharacterController2D>(true);
-    _character = actions::FindCharacter(*this);
+    _character = enemyai::FindCharacter(*this);
     _orientation2D = _character ? _character->FindAbility<CharacterOrientation2D>() : nullptr;
     _characterPathfinder2D = GetComponentInParent<CharacterPathfinder2D>(true);
     _noiseBrain = GetComponent<AINoiseBrain>();

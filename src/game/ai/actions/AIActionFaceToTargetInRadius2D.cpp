@@ -8,13 +8,13 @@
 #include "framework/character/CharacterController2D.hpp"
 #include "framework/character/CharacterMovement.hpp"
 #include "framework/character/CharacterOrientation2D.hpp"
-#include "game/ai/actions/ActionSupport.hpp"
+#include "game/ai/EnemyAiSupport.hpp"
 
 namespace kep {
 
 void AIActionFaceToTargetInRadius2D::Initialization() {
     _controller = GetComponentInParent<CharacterController2D>(true);
-    _character = actions::FindCharacter(*this);
+    _character = enemyai::FindCharacter(*this);
     if (Character* character = _character.Get()) {
         _orientation2D = character->FindAbility<CharacterOrientation2D>();
         _characterMovement = character->FindAbility<CharacterMovement>();

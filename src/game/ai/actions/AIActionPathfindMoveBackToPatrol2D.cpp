@@ -6,7 +6,7 @@
 #include "engine/TypeRegistry.hpp"
 #include "framework/ai/PatrolPath.hpp"
 #include "framework/character/CharacterMovement.hpp"
-#include "game/ai/actions/ActionSupport.hpp"
+#include "game/ai/EnemyAiSupport.hpp"
 #include "game/navigation/CharacterPathfinder2D.hpp"
 
 namespace kep {
@@ -18,9 +18,9 @@ void AIActionPathfindMoveBackToPatrol2D::Awake() {
 }
 
 void AIActionPathfindMoveBackToPatrol2D::Initialization() {
-    _characterMovement = actions::FindAbility<CharacterMovement>(*this);
-    _characterPathfinder2D = actions::FindAbility<CharacterPathfinder2D>(*this);
-    if (!_characterPathfinder2D) actions::WarnMissingPathfinder(*this, "AIActionPathfindMoveBackToPatrol2D");
+    _characterMovement = enemyai::FindAbility<CharacterMovement>(*this);
+    _characterPathfinder2D = enemyai::FindAbility<CharacterPathfinder2D>(*this);
+    if (!_characterPathfinder2D) enemyai::WarnMissingPathfinder(*this, "AIActionPathfindMoveBackToPatrol2D");
 }
 
 void AIActionPathfindMoveBackToPatrol2D::OnEnterState() {

@@ -3,7 +3,7 @@
 #include "engine/Transform.hpp"
 #include "engine/TypeRegistry.hpp"
 #include "framework/character/CharacterMovement.hpp"
-#include "game/ai/actions/ActionSupport.hpp"
+#include "game/ai/EnemyAiSupport.hpp"
 #include "game/navigation/CharacterPathfinder2D.hpp"
 #include "game/noise/AINoiseBrain.hpp"
 #include "game/noise/NoiseManager.hpp"
@@ -12,8 +12,8 @@ namespace kep {
 
 void AIActionPathfindMoveToNoisePosition2D::Initialization() {
     _noiseBrain = GetComponent<AINoiseBrain>();
-    _characterMovement = actions::FindAbility<CharacterMovement>(*this);
-    _characterPathfinder2D = actions::FindAbility<CharacterPathfinder2D>(*this);
+    _characterMovement = enemyai::FindAbility<CharacterMovement>(*this);
+    _characterPathfinder2D = enemyai::FindAbility<CharacterPathfinder2D>(*this);
 }
 
 void AIActionPathfindMoveToNoisePosition2D::OnEnterState() {

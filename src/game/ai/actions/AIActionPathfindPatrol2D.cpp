@@ -4,14 +4,14 @@
 #include "engine/MathUtil.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/TypeRegistry.hpp"
-#include "game/ai/actions/ActionSupport.hpp"
+#include "game/ai/EnemyAiSupport.hpp"
 #include "game/navigation/CharacterPathfinder2D.hpp"
 
 namespace kep {
 
 void AIActionPathfindPatrol2D::Initialization() {
     // The pathfinder is taken even without waypoints: code may hand the patrol its points later.
-    _characterPathfinder2D = actions::FindAbility<CharacterPathfinder2D>(*this);
+    _characterPathfinder2D = enemyai::FindAbility<CharacterPathfinder2D>(*this);
     if (!waypoints.empty()) currentWaypoint = waypoints.front();
 }
 

@@ -4,14 +4,14 @@
 #include "engine/TypeRegistry.hpp"
 #include "framework/ai/AIBrain.hpp"
 #include "framework/character/CharacterMovement.hpp"
-#include "game/ai/actions/ActionSupport.hpp"
+#include "game/ai/EnemyAiSupport.hpp"
 #include "game/navigation/CharacterPathfinder2D.hpp"
 
 namespace kep {
 
 void AIActionPathfinderToPlayer2D::Initialization() {
-    _characterMovement = actions::FindAbility<CharacterMovement>(*this);
-    _characterPathfinder2D = actions::FindAbility<CharacterPathfinder2D>(*this);
+    _characterMovement = enemyai::FindAbility<CharacterMovement>(*this);
+    _characterPathfinder2D = enemyai::FindAbility<CharacterPathfinder2D>(*this);
 }
 
 void AIActionPathfinderToPlayer2D::OnEnterState() {
@@ -37,7 +37,7 @@ void AIActionPathfinderToPlayer2D::PerformAction() {
         MoveToPlayer();
         currentRate = repathRate;
     } else {
-        currentRate -= actions::FrameTime(*this);
+        currentRate -= enemyai::FrameTime(*this);
     }
 }
 

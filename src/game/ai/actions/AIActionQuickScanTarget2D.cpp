@@ -8,7 +8,7 @@
 #include "engine/TypeRegistry.hpp"
 #include "framework/ai/AIBrain.hpp"
 #include "framework/character/CharacterController2D.hpp"
-#include "game/ai/actions/ActionSupport.hpp"
+#include "game/ai/EnemyAiSupport.hpp"
 #include "game/navigation/CharacterPathfinder2D.hpp"
 #include "physics/PhysicsWorld.hpp"
 
@@ -21,7 +21,7 @@ constexpr float kSettleSeconds = 0.5f;
 
 void AIActionQuickScanTarget2D::Initialization() {
     scanning = true;
-    if (Character* character = actions::FindCharacter(*this)) {
+    if (Character* character = enemyai::FindCharacter(*this)) {
         _controller2D = character->Controller();
         _characterPathfinder2D = character->FindAbility<CharacterPathfinder2D>();
     }
@@ -29,7 +29,7 @@ void AIActionQuickScanTarget2D::Initialization() {
 
 void AIActionQuickScanTarget2D::OnEnterState() {
     AIAction::OnEnterState();
-    if (!_player) _player = actions::FindHidingPlayer(*this);
+    if (!_player) _player = enemyai::FindHidingPlayer(*this);
     if (_brain) _brain->Target.Reset();
     StartScan();
 }
@@ -62,7 +62,7 @@ Routine AIActionQuickScanTarget2D::ScanCoroutine() {
 }
 
 Routine AIActionQuickScanTarget2D::ReachClosestWaypoint() {
-    Character* character = actions::FindCharacter(*this);
+    Character* character = enemyai::FindCharacter(*this);
     Transform& self = character ? character->GetTransform() : GetTransform();
     const Vec3 here = self.Position();
 
@@ -100,7 +100,7 @@ Routine AIActionQuickScanTarget2D::ScanTowardsDirection(Vec3 targetDirection) {
     float elapsed = 0.0f;
     while (elapsed < scanDuration) {
         scanDirection = Lerp(start, target, elapsed / scanDuration);
-        elapsed += actions::FrameTime(*this);
+        elapsed += enemyai::FrameTime(*this);
         co_await NextFrame();
     }
 }

@@ -2,12 +2,12 @@
 
 #include "engine/TypeRegistry.hpp"
 #include "framework/character/CharacterOrientation2D.hpp"
-#include "game/ai/actions/ActionSupport.hpp"
+#include "game/ai/EnemyAiSupport.hpp"
 
 namespace kep {
 
 void AIActionStandIdle2D::Initialization() {
-    _orientation2D = actions::FindAbility<CharacterOrientation2D>(*this);
+    _orientation2D = enemyai::FindAbility<CharacterOrientation2D>(*this);
 }
 
 void AIActionStandIdle2D::PerformAction() {

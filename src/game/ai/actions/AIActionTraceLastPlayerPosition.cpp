@@ -6,20 +6,20 @@
 #include "engine/TypeRegistry.hpp"
 #include "framework/ai/AIBrain.hpp"
 #include "framework/character/CharacterMovement.hpp"
-#include "game/ai/actions/ActionSupport.hpp"
+#include "game/ai/EnemyAiSupport.hpp"
 #include "game/navigation/CharacterPathfinder2D.hpp"
 
 namespace kep {
 
 void AIActionTraceLastPlayerPosition::Initialization() {
-    _characterMovement = actions::FindAbility<CharacterMovement>(*this);
-    _characterPathfinder2D = actions::FindAbility<CharacterPathfinder2D>(*this);
-    if (!_characterPathfinder2D) actions::WarnMissingPathfinder(*this, "AIActionTraceLastPlayerPosition");
+    _characterMovement = enemyai::FindAbility<CharacterMovement>(*this);
+    _characterPathfinder2D = enemyai::FindAbility<CharacterPathfinder2D>(*this);
+    if (!_characterPathfinder2D) enemyai::WarnMissingPathfinder(*this, "AIActionTraceLastPlayerPosition");
 }
 
 void AIActionTraceLastPlayerPosition::OnEnterState() {
     AIAction::OnEnterState();
-    if (!playerTransform) playerTransform = actions::FindHidingPlayer(*this);
+    if (!playerTransform) playerTransform = enemyai::FindHidingPlayer(*this);
     // One marker per action, even while the scene has no player to find.
     if (!_lastKnownPosition) _lastKnownPosition = GetRuntime().CreateObject(kMarkerName).GetTransform();
     if (_brain) _brain->Target = _lastKnownPosition;

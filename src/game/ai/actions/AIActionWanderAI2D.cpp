@@ -10,13 +10,13 @@
 #include "framework/character/CharacterMovement.hpp"
 #include "framework/character/CharacterOrientation2D.hpp"
 #include "game/ai/EnemyPoints.hpp"
-#include "game/ai/actions/ActionSupport.hpp"
+#include "game/ai/EnemyAiSupport.hpp"
 #include "game/navigation/CharacterPathfinder2D.hpp"
 
 namespace kep {
 
 void AIActionWanderAI2D::Initialization() {
-    if (Character* character = actions::FindCharacter(*this)) {
+    if (Character* character = enemyai::FindCharacter(*this)) {
         _character = character;
         _controller = character->Controller();
         _orientation2D = character->FindAbility<CharacterOrientation2D>();
@@ -40,7 +40,7 @@ void AIActionWanderAI2D::PerformAction() {
 void AIActionWanderAI2D::Move() {
     if (waypoints.empty()) return;
     EnemyPoints* point = waypoints[static_cast<std::size_t>(currentWaypoint)].Get();
-    const float dt = actions::FrameTime(*this);
+    const float dt = enemyai::FrameTime(*this);
     const Transform& self = _character ? _character->GetTransform() : GetTransform();
     if (point && PlanarDistance(self.Position(), point->GetTransform().Position()) <= stoppingDistance) {
         _restTimer -= dt;

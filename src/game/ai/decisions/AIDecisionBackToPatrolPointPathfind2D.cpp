@@ -4,7 +4,7 @@
 #include "engine/TypeRegistry.hpp"
 #include "framework/ai/PatrolPath.hpp"
 #include "framework/character/CharacterMovement.hpp"
-#include "game/ai/decisions/DecisionSupport.hpp"
+#include "game/ai/EnemyAiSupport.hpp"
 #include "game/navigation/CharacterPathfinder2D.hpp"
 
 namespace kep {
@@ -12,17 +12,17 @@ namespace kep {
 void AIDecisionBackToPatrolPointPathfind2D::Initialization() {
     AIDecision::Initialization();
     _patrolPath = GetComponent<PatrolPath>();
-    _character = decisions::DecisionCharacter(*this);
-    _characterMovement = decisions::CharacterAbilityOf<CharacterMovement>(*this);
-    _characterPathfinder2D = decisions::CharacterAbilityOf<CharacterPathfinder2D>(*this);
+    _character = enemyai::FindCharacter(*this);
+    _characterMovement = enemyai::FindAbility<CharacterMovement>(*this);
+    _characterPathfinder2D = enemyai::FindAbility<CharacterPathfinder2D>(*this);
     if (!_characterPathfinder2D)
-        decisions::WarnNoPathfinder("AIDecisionBackToPatrolPointPathfind2D", GetObject());
+        enemyai::WarnMissingPathfinder(*this, "AIDecisionBackToPatrolPointPathfind2D");
 }
 
 bool AIDecisionBackToPatrolPointPathfind2D::TargetReachedLocation() const {
     const PatrolPath* path = _patrolPath.Get();
     if (!path) return false;
-    const Transform& character = decisions::CharacterTransform(*this, _character.Get());
+    const Transform& character = enemyai::CharacterTransform(*this, _character.Get());
     return PlanarDistance(path->CurrentPoint(), character.Position()) <= DistanceToWaypointThreshold;
 }
 

@@ -1,16 +1,16 @@
 #include "game/ai/decisions/AIDecisionHaltOnTargetLostConeSight.hpp"
 
 #include "engine/TypeRegistry.hpp"
-#include "game/ai/decisions/DecisionSupport.hpp"
+#include "game/ai/EnemyAiSupport.hpp"
 #include "game/navigation/CharacterPathfinder2D.hpp"
 
 namespace kep {
 
 void AIDecisionHaltOnTargetLostConeSight::Initialization() {
     AIDecision::Initialization();
-    _characterPathfinder2D = decisions::CharacterAbilityOf<CharacterPathfinder2D>(*this);
+    _characterPathfinder2D = enemyai::FindAbility<CharacterPathfinder2D>(*this);
     if (!_characterPathfinder2D)
-        decisions::WarnNoPathfinder("AIDecisionHaltOnTargetLostConeSight", GetObject());
+        enemyai::WarnMissingPathfinder(*this, "AIDecisionHaltOnTargetLostConeSight");
 }
 
 void AIDecisionHaltOnTargetLostConeSight::Reflect(TypeBuilder<AIDecisionHaltOnTargetLostConeSight>& t) {

@@ -3,19 +3,19 @@
 #include "engine/MathUtil.hpp"
 #include "engine/TypeRegistry.hpp"
 #include "framework/ai/AIBrain.hpp"
-#include "game/ai/decisions/DecisionSupport.hpp"
+#include "game/ai/EnemyAiSupport.hpp"
 #include "game/navigation/CharacterPathfinder2D.hpp"
 
 namespace kep {
 
 void AIDecisionOnLastKnownPositionReached::Initialization() {
     AIDecision::Initialization();
-    _character = decisions::DecisionCharacter(*this);
-    _characterPathfinder2D = decisions::CharacterAbilityOf<CharacterPathfinder2D>(*this);
+    _character = enemyai::FindCharacter(*this);
+    _characterPathfinder2D = enemyai::FindAbility<CharacterPathfinder2D>(*this);
 }
 
 bool AIDecisionOnLastKnownPositionReached::CheckIfTargetIsReached() {
-    const Vec3 here = decisions::CharacterTransform(*this, _character.Get()).Position();
+    const Vec3 here = enemyai::CharacterTransform(*this, _character.Get()).Position();
     if (const Transform* target = _brain ? _brain->Target.Get() : nullptr)
         return PlanarDistance(here, target->Position()) <= DistanceThresholdToTarget;
     if (const CharacterPathfinder2D* pathfinder = _characterPathfinder2D.Get()) {

@@ -3,7 +3,7 @@
 #include "engine/MathUtil.hpp"
 #include "engine/TypeRegistry.hpp"
 #include "framework/character/CharacterMovement.hpp"
-#include "game/ai/decisions/DecisionSupport.hpp"
+#include "game/ai/EnemyAiSupport.hpp"
 #include "game/navigation/CharacterPathfinder2D.hpp"
 #include "game/noise/AINoiseBrain.hpp"
 
@@ -12,16 +12,16 @@ namespace kep {
 void AIDecisionOnNoiseLocationReached2D::Initialization() {
     AIDecision::Initialization();
     _noiseBrain = GetComponent<AINoiseBrain>();
-    _character = decisions::DecisionCharacter(*this);
-    _characterMovement = decisions::CharacterAbilityOf<CharacterMovement>(*this);
-    _characterPathfinder2D = decisions::CharacterAbilityOf<CharacterPathfinder2D>(*this);
+    _character = enemyai::FindCharacter(*this);
+    _characterMovement = enemyai::FindAbility<CharacterMovement>(*this);
+    _characterPathfinder2D = enemyai::FindAbility<CharacterPathfinder2D>(*this);
 }
 
 bool AIDecisionOnNoiseLocationReached2D::Decide() {
     const AINoiseBrain* noiseBrain = _noiseBrain.Get();
     const Transform* noise = noiseBrain ? noiseBrain->NoiseTarget.Get() : nullptr;
     if (!noise) return false;
-    const Transform& character = decisions::CharacterTransform(*this, _character.Get());
+    const Transform& character = enemyai::CharacterTransform(*this, _character.Get());
     return PlanarDistance(character.Position(), noise->Position()) <= DistanceThresholdToTarget;
 }
 

@@ -3,7 +3,7 @@
 #include "engine/TypeRegistry.hpp"
 #include "framework/ai/AIBrain.hpp"
 #include "framework/character/CharacterMovement.hpp"
-#include "game/ai/decisions/DecisionSupport.hpp"
+#include "game/ai/EnemyAiSupport.hpp"
 #include "game/navigation/CharacterPathfinder2D.hpp"
 
 namespace kep {
@@ -11,7 +11,7 @@ namespace kep {
 void AIDecisionOnPlayerLocationLost2D::Initialization() {
     AIDecision::Initialization();
     _characterPathfinder2D = GetComponentInParent<CharacterPathfinder2D>(true);
-    _characterMovement = decisions::CharacterAbilityOf<CharacterMovement>(*this);
+    _characterMovement = enemyai::FindAbility<CharacterMovement>(*this);
 }
 
 void AIDecisionOnPlayerLocationLost2D::OnEnterState() {

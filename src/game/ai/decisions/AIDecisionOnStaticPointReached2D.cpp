@@ -5,14 +5,14 @@
 #include "engine/TypeRegistry.hpp"
 #include "framework/character/CharacterMovement.hpp"
 #include "game/ai/actions/AIActionReturnToStaticPosition.hpp"
-#include "game/ai/decisions/DecisionSupport.hpp"
+#include "game/ai/EnemyAiSupport.hpp"
 
 namespace kep {
 
 void AIDecisionOnStaticPointReached2D::Initialization() {
     AIDecision::Initialization();
-    _character = decisions::DecisionCharacter(*this);
-    _characterMovement = decisions::CharacterAbilityOf<CharacterMovement>(*this);
+    _character = enemyai::FindCharacter(*this);
+    _characterMovement = enemyai::FindAbility<CharacterMovement>(*this);
     _returnToStaticPosition = GetComponent<AIActionReturnToStaticPosition>();
 }
 
@@ -28,7 +28,7 @@ void AIDecisionOnStaticPointReached2D::OnEnterState() {
 bool AIDecisionOnStaticPointReached2D::TargetReachedLocation() const {
     const Transform* post = _initialTransformPoint.Get();
     if (!post) return false;
-    const Transform& character = decisions::CharacterTransform(*this, _character.Get());
+    const Transform& character = enemyai::CharacterTransform(*this, _character.Get());
     return PlanarDistance(post->Position(), character.Position()) <= DistanceToWaypointThreshold;
 }
 

@@ -2,13 +2,13 @@
 
 #include "engine/MathUtil.hpp"
 #include "engine/TypeRegistry.hpp"
-#include "game/ai/decisions/DecisionSupport.hpp"
+#include "game/ai/EnemyAiSupport.hpp"
 
 namespace kep {
 
 void AIDecisionPlayerInRange::OnEnterState() {
     AIDecision::OnEnterState();
-    if (!_player) _player = decisions::FindPlayerTransform(GetRuntime());
+    if (!_player) _player = enemyai::FindHidingPlayer(*this);
 }
 
 bool AIDecisionPlayerInRange::Decide() {
