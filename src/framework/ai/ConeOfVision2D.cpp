@@ -74,14 +74,28 @@ void ConeOfVision2D::ScanForTargets() {
 }
 
 void ConeOfVision2D::BuildMesh() {
+    CastFan(CurrentFan());
+}
+
+const std::vector<Vec2>& ConeOfVision2D::MeshPoints() const {
+    if (_meshDue) CastFan(_dueFan);
+    return _meshPoints;
+}
+
+ConeOfVision2D::FanShape ConeOfVision2D::CurrentFan() const {
+    return {Origin().xy(), Direction.xy(), VisionAngle, VisionRadius, MeshResolution};
+}
+
+void ConeOfVision2D::CastFan(const FanShape& fan) const {
+    _meshDue = false;
     _meshPoints.clear();
-    const Vec2 origin = Origin().xy();
+    const Vec2 origin = fan.origin;
     _meshPoints.push_back(origin);
-    const float angle = Clamp(VisionAngle, 0.0f, 360.0f);
-    const float radius = std::max(VisionRadius, 0.0f);
-    const float wanted = std::round(angle * std::max(MeshResolution, 0.0f));
+    const float angle = Clamp(fan.angle, 0.0f, 360.0f);
+    const float radius = std::max(fan.radius, 0.0f);
+    const float wanted = std::round(angle * std::max(fan.resolution, 0.0f));
     const int segments = std::clamp(static_cast<int>(wanted), 1, 720);
-    const float start = AngleFromDirection(Direction.xy()) - angle * 0.5f;
+    const float start = AngleFromDirection(fan.direction) - angle * 0.5f;
     const float step = angle / static_cast<float>(segments);
     for (int i = 0; i <= segments; ++i) {
         const Vec2 direction = DirectionFromAngle(start + step * static_cast<float>(i));
@@ -125,15 +139,19 @@ void ConeOfVision2D::LateUpdate() {
     } else {
         FollowFacing();
     }
-    if (ShouldDrawMesh) BuildMesh();
+    if (ShouldDrawMesh) {
+        _dueFan = CurrentFan();
+        _meshDue = true;
+    }
 }
 
 void ConeOfVision2D::FollowFacing() {
     if (!FollowCharacterFacing) return;
     Vec2 facing;
     if (const Character* character = Viewer()) {
-        const auto* rotation = character->FindAbility<CharacterRotation2D>();
-        const auto* orientation = character->FindAbility<CharacterOrientation2D>();
+        RefreshFacingAbilities(*character);
+        const CharacterRotation2D* rotation = _rotation.Get();
+        const CharacterOrientation2D* orientation = _orientation.Get();
         const CharacterController2D* controller = character->Controller();
         if (rotation && rotation->IsActiveAndEnabled()) {
             facing = DirectionFromAngle(rotation->CurrentRotationAngle());
@@ -193,6 +211,18 @@ Character* ConeOfVision2D::Viewer() const {
         _character = GetComponentInParent<Character>(true);
     }
     return _character.Get();
+}
+
+void ConeOfVision2D::RefreshFacingAbilities(const Character& character) const {
+    // Searching the abilities every frame is most of what following the facing costs; they change
+    // only when abilities are added or removed (the count moves) or destroyed (a handle empties).
+    const std::size_t count = character.Abilities().size();
+    const bool lost = (_rotation.Id() && !_rotation) || (_orientation.Id() && !_orientation);
+    if (&character == _abilitiesOf && count == _abilityCount && !lost) return;
+    _abilitiesOf = &character;
+    _abilityCount = count;
+    _rotation = character.FindAbility<CharacterRotation2D>();
+    _orientation = character.FindAbility<CharacterOrientation2D>();
 }
 
 const SceneObject& ConeOfVision2D::ViewerRoot() const {

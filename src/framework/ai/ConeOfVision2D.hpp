@@ -21,7 +21,9 @@
 //
 // The fan (ShouldDrawMesh): each frame, Origin() followed by the ends of rays cast across the
 // opening (MeshResolution rays per degree, at least two), each cut where it meets an obstacle.
-// World positions, for the renderer.
+// World positions, for the renderer. The rays are cast when MeshPoints() is first read after the
+// frame's LateUpdate, from the origin and direction the cone had there: a level full of enemies pays
+// only for the cones that are drawn.
 //
 // Scans and rays see physics as of the last fixed step.
 #include <cstdint>
@@ -37,6 +39,8 @@
 namespace kep {
 
 class Character;
+class CharacterOrientation2D;
+class CharacterRotation2D;
 class Collider2D;
 template <class T>
 class TypeBuilder;
@@ -71,7 +75,7 @@ class ConeOfVision2D : public Behaviour {
     void ScanForTargets();
     // Rebuilds the fan now.
     void BuildMesh();
-    [[nodiscard]] const std::vector<Vec2>& MeshPoints() const { return _meshPoints; }
+    [[nodiscard]] const std::vector<Vec2>& MeshPoints() const;
 
     // Inside the opening (ignores radius and obstacles); true when `point` is the origin.
     [[nodiscard]] bool IsWithinAngle(Vec3 point) const;
@@ -100,14 +104,33 @@ class ConeOfVision2D : public Behaviour {
     [[nodiscard]] bool IsPartOfViewer(const SceneObject& object) const;
     [[nodiscard]] Character* Viewer() const;
     [[nodiscard]] const SceneObject& ViewerRoot() const;
+    void RefreshFacingAbilities(const Character& character) const;
 
-    std::vector<Vec2> _meshPoints;
+    // What the fan is cast from, as of the LateUpdate that asked for it.
+    struct FanShape {
+        Vec2 origin;
+        Vec2 direction;
+        float angle = 0.0f;
+        float radius = 0.0f;
+        float resolution = 0.0f;
+    };
+    [[nodiscard]] FanShape CurrentFan() const;
+    void CastFan(const FanShape& fan) const;
+
+    mutable std::vector<Vec2> _meshPoints;
+    mutable bool _meshDue = false;
+    FanShape _dueFan;
     std::vector<Collider2D*> _overlaps;
     std::vector<Candidate> _candidates;
     double _lastScan = 0.0;
     bool _scanDue = true;
     mutable Ref<Character> _character;
     mutable bool _characterLooked = false;
+    // The viewer's facing abilities, as of the ability count below.
+    mutable const Character* _abilitiesOf = nullptr;
+    mutable std::size_t _abilityCount = 0;
+    mutable Ref<CharacterRotation2D> _rotation;
+    mutable Ref<CharacterOrientation2D> _orientation;
 };
 
 }  // namespace kep
