@@ -2,8 +2,9 @@
 //
 // Search: generated 512x512 and 128x128 maps (random obstacles at 10/20/30/40 %, rooms, mazes), paths
 // bucketed by their true length; microseconds per path and nodes expanded per second, for A* and jump
-// point search. Before timing, every query's result is checked against a Dijkstra reference and a
-// wrong length fails the benchmark.
+// point search, with the octile heuristic alone and with 16 or 32 landmarks. Before timing, every
+// query's result is checked against a Dijkstra reference and a wrong length fails the benchmark.
+// "Build" is the searchable state a rescan builds after its physics pass, with and without landmarks.
 //
 // Re-planning: 200 seekers each asking for a new path every frame for 300 frames, with the frame paced
 // at 60 Hz as a game would be; main-thread time per frame (the whole Tick, requests and callbacks
@@ -138,10 +139,12 @@ constexpr int kQueriesPerBucket = 48;
 constexpr int kUniformQueries = 200;
 
 constexpr int kLandmarks = 16;
+constexpr int kMoreLandmarks = 32;  // the most a graph takes
 
 struct MapData {
     std::unique_ptr<GridData> grid;
     std::unique_ptr<GridData> withLandmarks;
+    std::unique_ptr<GridData> withMoreLandmarks;
     std::vector<Query> buckets[kBucketCount];
     std::vector<Query> uniform;  // ends drawn uniformly among nodes reachable from the start
 };
@@ -150,6 +153,7 @@ MapData Build(int size, std::vector<std::uint8_t> walkable, std::uint64_t seed) 
     MapData m;
     m.grid = std::make_unique<GridData>(size, size, walkable);
     m.withLandmarks = std::make_unique<GridData>(size, size, walkable, GridGeometry{}, kLandmarks);
+    m.withMoreLandmarks = std::make_unique<GridData>(size, size, walkable, GridGeometry{}, kMoreLandmarks);
     const GridData& g = *m.grid;
     Random random(seed ^ 0x5eedULL);
     // Starts in the largest component, so most pairs connect.
@@ -203,10 +207,12 @@ const MapData& Map(const std::string& name, int size) {
 
 // ---- search ----
 
-void SearchBench(benchmark::State& state, std::string mapName, int size, SearchMethod method, bool landmarks,
+void SearchBench(benchmark::State& state, std::string mapName, int size, SearchMethod method, int landmarks,
                  int bucket) {
     const MapData& map = Map(mapName, size);
-    const GridData& grid = landmarks ? *map.withLandmarks : *map.grid;
+    const GridData& grid = landmarks == 0            ? *map.grid
+                           : landmarks == kLandmarks ? *map.withLandmarks
+                                                     : *map.withMoreLandmarks;
     const std::vector<Query>& queries = bucket < 0 ? map.uniform : map.buckets[bucket];
     if (queries.empty()) {
         state.SkipWithError("no pairs this far apart on this map");
@@ -256,7 +262,26 @@ void PathBench(benchmark::State& state, std::string mapName, int size) {
     state.counters["points/path"] = benchmark::Counter(static_cast<double>(points), benchmark::Counter::kAvgIterations);
 }
 
+// What a rescan adds to the physics pass: building the searchable state (components, bit rows,
+// landmarks) from walkability.
+void BuildBench(benchmark::State& state, std::string mapName, int size, int landmarks) {
+    const MapData& map = Map(mapName, size);
+    std::vector<std::uint8_t> walkable(static_cast<std::size_t>(size * size));
+    for (int n = 0; n < size * size; ++n)
+        walkable[static_cast<std::size_t>(n)] = map.grid->Walkable(n) ? 1 : 0;
+    for (auto _ : state) {
+        GridData grid(size, size, walkable, GridGeometry{}, landmarks);
+        benchmark::DoNotOptimize(grid.WalkableCount());
+    }
+}
+
 void RegisterSearches() {
+    for (const char* map : {"random20", "maze"})
+        for (int landmarks : {0, kLandmarks, kMoreLandmarks})
+            benchmark::RegisterBenchmark(
+                (std::string("Build/512/") + map + "/LM" + std::to_string(landmarks)).c_str(), BuildBench,
+                map, 512, landmarks)
+                ->Unit(benchmark::kMillisecond);
     for (int size : {512, 128})
         for (const char* map : {"random20", "rooms"})
             benchmark::RegisterBenchmark((std::string("Path/") + std::to_string(size) + "/" + map + "/JPS+LM+smooth/uniform").c_str(),
@@ -265,12 +290,17 @@ void RegisterSearches() {
     const char* maps512[] = {"random10", "random20", "random30", "random40", "rooms", "maze"};
     for (int size : {512, 128}) {
         for (const char* map : maps512) {
-            for (int variant = 0; variant < 4; ++variant) {
-                const SearchMethod method = variant % 2 == 0 ? SearchMethod::AStar : SearchMethod::JumpPoint;
-                const bool landmarks = variant >= 2;
+            // A*, JPS, both with 16 landmarks, and JPS with 32.
+            for (int variant = 0; variant < 5; ++variant) {
+                const SearchMethod method =
+                    variant % 2 == 0 && variant < 4 ? SearchMethod::AStar : SearchMethod::JumpPoint;
+                const int landmarks = variant < 2 ? 0 : variant < 4 ? kLandmarks : kMoreLandmarks;
                 const std::string prefix = std::string("Search/") + std::to_string(size) + "/" + map + "/" +
                                            (method == SearchMethod::AStar ? "AStar" : "JPS") +
-                                           (landmarks ? "+LM" : "") + "/";
+                                           (landmarks == kLandmarks       ? "+LM"
+                                            : landmarks == kMoreLandmarks ? "+LM32"
+                                                                          : "") +
+                                           "/";
                 benchmark::RegisterBenchmark((prefix + "uniform").c_str(), SearchBench, map, size, method, landmarks, -1)
                     ->Unit(benchmark::kMicrosecond);
                 for (int b = 0; b < kBucketCount; ++b) {

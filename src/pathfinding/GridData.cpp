@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <queue>
-#include <utility>
 
 namespace kep {
 
@@ -106,34 +104,53 @@ void GridData::LabelComponents() {
 namespace kep {
 
 void GridData::DistancesFrom(int source, std::vector<float>& out) const {
+    // Dial's buckets one cost unit wide: every step costs at least 1, so the nodes in the lowest bucket
+    // cannot improve one another and are all final; a step lands one or two buckets on (sqrt(2) < 2),
+    // so three buckets in a ring are enough. Linear time, unlike a heap, which keeps scans quick.
     const float inf = std::numeric_limits<float>::infinity();
     out.assign(_cells.size(), inf);
-    using Item = std::pair<float, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    std::vector<int> buckets[3];
+    for (auto& b : buckets) b.reserve(1024);
     out[static_cast<std::size_t>(source)] = 0.0f;
-    open.push({0.0f, source});
+    buckets[0].push_back(source);
     const int stride = Stride();
     const std::uint8_t* w = _cells.data();
-    while (!open.empty()) {
-        const auto [d, cell] = open.top();
-        open.pop();
-        if (d > out[static_cast<std::size_t>(cell)]) continue;
-        const auto relax = [&](int next, float cost) {
-            const float nd = d + cost;
-            if (nd < out[static_cast<std::size_t>(next)]) {
-                out[static_cast<std::size_t>(next)] = nd;
-                open.push({nd, next});
-            }
-        };
-        const bool e = w[cell + 1], west = w[cell - 1], n = w[cell + stride], s = w[cell - stride];
-        if (e) relax(cell + 1, 1.0f);
-        if (west) relax(cell - 1, 1.0f);
-        if (n) relax(cell + stride, 1.0f);
-        if (s) relax(cell - stride, 1.0f);
-        if (e && n && w[cell + stride + 1]) relax(cell + stride + 1, kDiagonalCost);
-        if (west && n && w[cell + stride - 1]) relax(cell + stride - 1, kDiagonalCost);
-        if (e && s && w[cell - stride + 1]) relax(cell - stride + 1, kDiagonalCost);
-        if (west && s && w[cell - stride - 1]) relax(cell - stride - 1, kDiagonalCost);
+    float* dist = out.data();
+    std::vector<int> current;
+    for (int level = 0, empty = 0; empty < 3; ++level) {
+        std::vector<int>& bucket = buckets[level % 3];
+        if (bucket.empty()) {
+            ++empty;
+            continue;
+        }
+        empty = 0;
+        current.swap(bucket);
+        bucket.clear();
+        for (const int cell : current) {
+            const float d = dist[cell];
+            // A node queued more than once is handled at its first, final bucket only.
+            if (static_cast<int>(d) != level) continue;
+            const auto relax = [&](int next, float cost) {
+                const float nd = d + cost;
+                if (nd < dist[next]) {
+                    // Re-queued only when it moves to another bucket.
+                    const bool queued =
+                        dist[next] < inf && static_cast<int>(dist[next]) == static_cast<int>(nd);
+                    dist[next] = nd;
+                    if (!queued) buckets[static_cast<int>(nd) % 3].push_back(next);
+                }
+            };
+            const bool e = w[cell + 1], west = w[cell - 1], n = w[cell + stride], s = w[cell - stride];
+            if (e) relax(cell + 1, 1.0f);
+            if (west) relax(cell - 1, 1.0f);
+            if (n) relax(cell + stride, 1.0f);
+            if (s) relax(cell - stride, 1.0f);
+            if (e && n && w[cell + stride + 1]) relax(cell + stride + 1, kDiagonalCost);
+            if (west && n && w[cell + stride - 1]) relax(cell + stride - 1, kDiagonalCost);
+            if (e && s && w[cell - stride + 1]) relax(cell - stride + 1, kDiagonalCost);
+            if (west && s && w[cell - stride - 1]) relax(cell - stride - 1, kDiagonalCost);
+        }
+        current.clear();
     }
 }
 
@@ -165,12 +182,19 @@ void GridData::PlaceLandmarks(int count) {
     DistancesFrom(seed, dist);
     int next = farthest(dist);
     _landmarkCount = count;
-    _landmarks.assign(_cells.size() * static_cast<std::size_t>(count), 0.0f);
+    // Rows padded to 4, 8 or a multiple of 16 floats and aligned to cache lines, so reading one node's
+    // row costs one miss, not two.
+    _landmarkStride = count <= 4 ? 4 : count <= 8 ? 8 : (count + 15) / 16 * 16;
+    constexpr std::size_t kLine = 64 / sizeof(float);
+    _landmarks.assign(_cells.size() * static_cast<std::size_t>(_landmarkStride) + kLine, 0.0f);
+    const auto address = reinterpret_cast<std::uintptr_t>(_landmarks.data());
+    _landmarkOffset = (kLine - (address / sizeof(float)) % kLine) % kLine;
+    float* rows = _landmarks.data() + _landmarkOffset;
     for (int l = 0; l < count; ++l) {
         DistancesFrom(next, dist);
         for (std::size_t c = 0; c < dist.size(); ++c) {
             if (!std::isfinite(dist[c])) continue;
-            _landmarks[c * static_cast<std::size_t>(count) + static_cast<std::size_t>(l)] = dist[c];
+            rows[c * static_cast<std::size_t>(_landmarkStride) + static_cast<std::size_t>(l)] = dist[c];
             nearest[c] = std::min(nearest[c], dist[c]);
         }
         next = farthest(nearest);

@@ -85,11 +85,13 @@ public:
         return _jumps.data() + static_cast<std::size_t>(cell) * kJumpDirections;
     }
 
-    // Landmark distances in the padded layout: LandmarkCount() floats per cell; zero off the largest
-    // component (where the landmarks are), so they only ever sharpen the heuristic within it.
+    // Landmark distances in the padded layout: LandmarkCount() floats per cell, in rows on cache-line
+    // boundaries; zero off the largest component (where the landmarks are), so they only ever sharpen
+    // the heuristic within it.
     [[nodiscard]] int LandmarkCount() const { return _landmarkCount; }
     [[nodiscard]] const float* LandmarkRow(int cell) const {
-        return _landmarks.data() + static_cast<std::size_t>(cell) * static_cast<std::size_t>(_landmarkCount);
+        return _landmarks.data() + _landmarkOffset +
+               static_cast<std::size_t>(cell) * static_cast<std::size_t>(_landmarkStride);
     }
 
 private:
@@ -106,6 +108,8 @@ private:
     std::vector<std::int32_t> _components;  // per node
     std::vector<std::int16_t> _jumps;
     int _landmarkCount = 0;
+    int _landmarkStride = 0;
+    std::size_t _landmarkOffset = 0;  // to the first cache-line boundary in _landmarks
     std::vector<float> _landmarks;
 };
 

@@ -25,18 +25,14 @@ constexpr float kDiagonal = GridData::kDiagonalCost;
 
 [[nodiscard]] inline int Sign(int v) { return (v > 0) - (v < 0); }
 
-[[nodiscard]] inline std::uint64_t HeapKey(float f, float g) {
-    return (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f)) << 32) |
-           (0xFFFFFFFFULL - std::bit_cast<std::uint32_t>(g));
-}
-
 // Heuristics take a padded cell and its padded coordinates.
 struct OctileHeuristic {
     static constexpr bool kUsesTables = false;
     int tx;
     int ty;
     [[nodiscard]] const float* Row(int) const { return nullptr; }
-    [[nodiscard]] float operator()(int, int x, int y) const { return Octile(x - tx, y - ty); }
+    [[nodiscard]] float Octile(int x, int y) const { return kep::Octile(x - tx, y - ty); }
+    [[nodiscard]] float operator()(int, int x, int y) const { return Octile(x, y); }
 };
 
 // Landmark (triangle inequality) bounds: |d(L, goal) - d(L, n)| <= d(n, goal) for every landmark L;
@@ -49,8 +45,9 @@ struct LandmarkHeuristic {
     int count;
     float goal[GridData::kMaxLandmarks];
     [[nodiscard]] const float* Row(int cell) const { return grid->LandmarkRow(cell); }
+    [[nodiscard]] float Octile(int x, int y) const { return kep::Octile(x - tx, y - ty); }
     [[nodiscard]] float operator()(int cell, int x, int y) const {
-        float h = Octile(x - tx, y - ty);
+        float h = Octile(x, y);
         const float* row = grid->LandmarkRow(cell);
         for (int l = 0; l < count; ++l) h = std::max(h, std::abs(goal[l] - row[l]));
         return h;
@@ -63,15 +60,8 @@ float OctileDistance(GridPoint a, GridPoint b) { return Octile(a.x - b.x, a.y - 
 
 void PathSearch::Prepare(const GridData& grid) {
     const auto count = static_cast<std::size_t>(grid.PaddedCount());
-    if (_nodes.size() < count) {
-        _nodes.assign(count, NodeState{0.0f, 0.0f, -1, 0});
-        _search = 0;
-    }
-    if (_search >= 0x7FFFFFF0U) {
-        for (NodeState& n : _nodes) n.stamp = 0;
-        _search = 0;
-    }
-    ++_search;
+    if (_nodes.size() < count) _nodes.resize(count);
+    _bits.assign((count + 63) / 64 * 2, 0);
     _heap.clear();
     _expanded = 0;
 }
@@ -81,7 +71,7 @@ void PathSearch::Push(HeapEntry entry) {
     std::size_t i = _heap.size() - 1;
     while (i > 0) {
         const std::size_t parent = (i - 1) / 2;
-        if (_heap[parent].key <= entry.key) break;
+        if (_heap[parent] <= entry) break;
         _heap[i] = _heap[parent];
         i = parent;
     }
@@ -96,8 +86,8 @@ PathSearch::HeapEntry PathSearch::Pop() {
     if (size == 0) return top;
     std::size_t i = 0;
     for (std::size_t child = 1; child < size; child = 2 * i + 1) {
-        if (child + 1 < size && _heap[child + 1].key < _heap[child].key) ++child;
-        if (_heap[child].key >= last.key) break;
+        if (child + 1 < size) child += _heap[child + 1] < _heap[child] ? 1 : 0;
+        if (_heap[child] >= last) break;
         _heap[i] = _heap[child];
         i = child;
     }
@@ -105,20 +95,62 @@ PathSearch::HeapEntry PathSearch::Pop() {
     return top;
 }
 
+namespace {
+
+constexpr int kCellBits = 23;  // padded cells of the largest grid GridGraph accepts
+constexpr std::uint64_t kCellMask = (std::uint64_t{1} << kCellBits) - 1;
+
+// See HeapEntry: f, then 9 bits for h / f (smaller first), then the cell. The ratio is taken from
+// the difference of the floats' bits, a log scale with no division: 64 steps per halving.
+[[nodiscard]] inline std::uint64_t MakeEntry(float f, float h, int cell) {
+    const std::uint32_t fBits = std::bit_cast<std::uint32_t>(f);
+    const std::uint32_t hBits = std::bit_cast<std::uint32_t>(h);
+    const std::uint32_t logRatio = hBits < fBits ? std::min<std::uint32_t>((fBits - hBits) >> 17, 511U) : 0U;
+    const std::uint64_t tie = 511U - logRatio;
+    return (static_cast<std::uint64_t>(fBits) << 32) | (tie << kCellBits) | static_cast<std::uint64_t>(cell);
+}
+[[nodiscard]] inline int EntryCell(std::uint64_t e) {
+    return static_cast<int>(e & kCellMask);
+}
+
+}  // namespace
+
 template <class Heuristic>
-void PathSearch::Open(int cell, int x, int y, int from, float g, const Heuristic& h) {
+[[gnu::always_inline]] inline void PathSearch::Open(int cell, int x, int y, int from, float g,
+                                                    const Heuristic& h) {
+    // Closed nodes cannot improve: the heuristic is consistent.
+    if (IsClosed(cell)) return;
     NodeState& n = _nodes[static_cast<std::size_t>(cell)];
-    const std::uint32_t opened = _search * 2;
-    if (n.stamp == opened + 1) return;  // closed: the heuristic is consistent, so it cannot improve
-    if (n.stamp == opened) {
+    if (IsOpened(cell)) {
         if (g >= n.g) return;
     } else {
-        n.h = h(cell, x, y);
-        n.stamp = opened;
+        MarkOpened(cell);
+        n.h = -1.0f;
     }
     n.g = g;
     n.parent = from;
-    Push({HeapKey(g + n.h, g), g, cell});
+    if constexpr (Heuristic::kUsesTables) {
+        // Table heuristics cost a trip to memory (their row was prefetched): read once per node.
+        if (n.h < 0.0f) n.h = h(cell, x, y);
+        Push(MakeEntry(g + n.h, n.h, cell));
+    } else {
+        const float hv = h(cell, x, y);
+        Push(MakeEntry(g + hv, hv, cell));
+    }
+}
+
+int PathSearch::Next() {
+    while (!_heap.empty()) {
+        const int cell = EntryCell(Pop());
+        // An improved node has a newer entry with a smaller f, which came off first and closed it.
+        if (IsClosed(cell)) continue;
+        MarkClosed(cell);
+        // The next node out is most likely the new top: fetch its state meanwhile.
+        if (!_heap.empty()) __builtin_prefetch(&_nodes[static_cast<std::size_t>(EntryCell(_heap.front()))]);
+        ++_expanded;
+        return cell;
+    }
+    return -1;
 }
 
 bool PathSearch::Find(const GridData& grid, int start, int goal, SearchMethod method, std::vector<int>& nodes) {
@@ -130,11 +162,16 @@ bool PathSearch::Find(const GridData& grid, int start, int goal, SearchMethod me
         nodes.push_back(start);
         return true;
     }
+    assert(static_cast<std::uint64_t>(grid.PaddedCount()) <= kCellMask + 1);
     Prepare(grid);
     const int from = grid.ToPadded(start);
     const int to = grid.ToPadded(goal);
     const int tx = to % grid.Stride();
     const int ty = to / grid.Stride();
+    _goal = to;
+    _goalX = tx;
+    _goalY = ty;
+    _rows = RowDivider(grid.Stride());
     bool found;
     if (grid.LandmarkCount() > 0) {
         LandmarkHeuristic h{tx, ty, &grid, grid.LandmarkCount(), {}};
@@ -154,17 +191,12 @@ bool PathSearch::SearchAStar(const GridData& grid, int start, int goal, const He
     const std::uint8_t* w = grid.Cells();
     const int stride = grid.Stride();
     Open(start, start % stride, start / stride, -1, 0.0f, h);
-    while (!_heap.empty()) {
-        const HeapEntry e = Pop();
-        NodeState& n = _nodes[static_cast<std::size_t>(e.cell)];
-        if (n.stamp != _search * 2 || e.g > n.g) continue;  // closed or superseded entry
-        n.stamp = _search * 2 + 1;
-        ++_expanded;
-        if (e.cell == goal) return true;
-        const int cell = e.cell;
+    for (int cell; (cell = Next()) >= 0;) {
+        if (cell == goal) return true;
+        const NodeState& n = _nodes[static_cast<std::size_t>(cell)];
         const int x = cell % stride;
         const int y = cell / stride;
-        const float g = e.g;
+        const float g = n.g;
         const bool east = w[cell + 1] != 0;
         const bool west = w[cell - 1] != 0;
         const bool north = w[cell + stride] != 0;
@@ -182,44 +214,105 @@ bool PathSearch::SearchAStar(const GridData& grid, int start, int goal, const He
 }
 
 template <class Heuristic>
+[[gnu::always_inline]] inline void PathSearch::JumpStraight(const GridData& grid, int cell, int x, int y,
+                                                            int dir, int jump, float g, const Heuristic& h) {
+    const int dx = GridData::kJumpDx[dir];
+    const int dy = GridData::kJumpDy[dir];
+    // The goal ahead within reach ends the jump there.
+    const int along = dx != 0 ? (_goalX - x) * dx : (_goalY - y) * dy;
+    const bool inLine = dx != 0 ? _goalY == y : _goalX == x;
+    if (inLine && along > 0 && along <= (jump > 0 ? jump : -jump)) {
+        Add(grid, _goal, _goalX, _goalY, g + static_cast<float>(along), h);
+    } else if (jump > 0) {
+        Add(grid, cell + (dx + dy * grid.Stride()) * jump, x + dx * jump, y + dy * jump,
+            g + static_cast<float>(jump), h);
+    }
+}
+
+template <class Heuristic>
+void PathSearch::JumpDiagonal(const GridData& grid, int cell, int x, int y, int dir, float g, const Heuristic& h) {
+    const int dx = GridData::kJumpDx[dir];
+    const int dy = GridData::kJumpDy[dir];
+    const int step = dx + dy * grid.Stride();
+    const int xDir = dx > 0 ? 0 : 1;
+    const int yDir = dy > 0 ? 2 : 3;
+    // Steps after which the run crosses the goal's row or column (-1: it never does), where a straight
+    // jump may find the goal.
+    const int rx = (_goalX - x) * dx;
+    const int ry = (_goalY - y) * dy;
+    const int cross = rx > 0 && ry > 0 ? std::min(rx, ry) : -1;
+    int at = cell;
+    for (int taken = 0;;) {
+        // On to the next node of the run with a straight jump point ahead, or to the goal's row or
+        // column if that comes first.
+        const int jump = grid.Jumps(at)[dir];
+        int steps;
+        if (cross > taken && cross - taken <= (jump > 0 ? jump : -jump))
+            steps = cross - taken;
+        else if (jump > 0)
+            steps = jump;
+        else
+            break;
+        at += step * steps;
+        taken += steps;
+        const int ax = x + dx * taken;
+        const int ay = y + dy * taken;
+        const float ga = g + kDiagonal * static_cast<float>(taken);
+        if (at == _goal) {
+            Add(grid, at, ax, ay, ga, h);
+            break;
+        }
+        const std::int16_t* jumps = grid.Jumps(at);
+        JumpStraight(grid, at, ax, ay, xDir, jumps[xDir], ga, h);
+        JumpStraight(grid, at, ax, ay, yDir, jumps[yDir], ga, h);
+    }
+}
+
+template <class Heuristic>
+[[gnu::always_inline]] inline void PathSearch::Add(const GridData& grid, int cell, int x, int y, float g, const Heuristic& h) {
+    // Successors lie far apart: start fetching their state now, open them once the expansion is done.
+    __builtin_prefetch(&_nodes[static_cast<std::size_t>(cell)]);
+    __builtin_prefetch(grid.Jumps(cell));
+    if constexpr (Heuristic::kUsesTables) __builtin_prefetch(h.Row(cell));
+    _successors.push_back({cell, x, y, g});
+}
+
+template <class Heuristic>
 bool PathSearch::SearchJumpPoint(const GridData& grid, int start, int goal, const Heuristic& h) {
     const std::uint8_t* w = grid.Cells();
     const int stride = grid.Stride();
     Open(start, start % stride, start / stride, -1, 0.0f, h);
 
-    const int tx = goal % stride;
-    const int ty = goal / stride;
     // Indices into GridData's jump directions: E, W, N, S, NE, NW, SE, SW.
     const auto dirOf = [](int dx, int dy) {
         static constexpr int table[3][3] = {{7, 3, 6}, {1, -1, 0}, {5, 2, 4}};  // [dy + 1][dx + 1]
         return table[dy + 1][dx + 1];
     };
     int dirs[8];
-    struct Successor {
-        int cell;
-        int x;
-        int y;
-        float cost;
-    };
-    Successor found[8];
-    while (!_heap.empty()) {
-        const HeapEntry e = Pop();
-        NodeState& n = _nodes[static_cast<std::size_t>(e.cell)];
-        if (n.stamp != _search * 2 || e.g > n.g) continue;
-        n.stamp = _search * 2 + 1;
-        ++_expanded;
-        const int cell = e.cell;
+    for (int cell; (cell = Next()) >= 0;) {
         if (cell == goal) return true;
-        const int cx = cell % stride;
-        const int cy = cell / stride;
+        const NodeState& n = _nodes[static_cast<std::size_t>(cell)];
+        const int cy = _rows.Of(cell);
+        const int cx = cell - cy * stride;
+        const float g = n.g;
 
-        // The directions worth scanning from here, given how the search arrived.
+        // The directions worth scanning from here, given how the search arrived: a link to the parent
+        // is a straight or diagonal line, or a diagonal run then a straight one (the last part counts).
         int count = 0;
         if (n.parent < 0) {
             for (int d = 0; d < GridData::kJumpDirections; ++d) dirs[count++] = d;
         } else {
-            const int dx = Sign(cx - n.parent % stride);
-            const int dy = Sign(cy - n.parent / stride);
+            const int py = _rows.Of(n.parent);
+            int ddx = cx - (n.parent - py * stride);
+            int ddy = cy - py;
+            if (ddx != 0 && ddy != 0 && std::abs(ddx) != std::abs(ddy)) {
+                if (std::abs(ddx) > std::abs(ddy))
+                    ddy = 0;
+                else
+                    ddx = 0;
+            }
+            const int dx = Sign(ddx);
+            const int dy = Sign(ddy);
             if (dx != 0 && dy != 0) {
                 dirs[count++] = dirOf(dx, 0);
                 dirs[count++] = dirOf(0, dy);
@@ -248,55 +341,23 @@ bool PathSearch::SearchJumpPoint(const GridData& grid, int start, int goal, cons
             }
         }
 
-        const std::int16_t* jumps = grid.Jumps(cell);
-        int foundCount = 0;
-        const int rxGoal = tx - cx;
-        const int ryGoal = ty - cy;
+        _successors.clear();
         for (int i = 0; i < count; ++i) {
             const int dir = dirs[i];
-            const int dx = GridData::kJumpDx[dir];
-            const int dy = GridData::kJumpDy[dir];
-            const int jump = jumps[dir];
-            const int reach = jump > 0 ? jump : -jump;
-            // The goal ahead within reach ends the jump there (on a diagonal: at the goal's row or
-            // column, from which a straight jump finds it).
-            const int rx = rxGoal * dx;
-            const int ry = ryGoal * dy;
-            int steps = 0;
-            if (dx == 0 || dy == 0) {
-                const int along = dx != 0 ? rx : ry;
-                const bool inLine = dx != 0 ? ryGoal == 0 : rxGoal == 0;
-                if (inLine && along > 0 && along <= reach)
-                    steps = along;
-                else if (jump > 0)
-                    steps = jump;
-            } else {
-                const int m = std::min(rx, ry);
-                if (rx > 0 && ry > 0 && m <= reach)
-                    steps = m;
-                else if (jump > 0)
-                    steps = jump;
-            }
-            if (steps == 0) continue;
-            const int next = cell + (dx + dy * stride) * steps;
-            found[foundCount++] = {next, cx + dx * steps, cy + dy * steps,
-                                   (dx != 0 && dy != 0) ? kDiagonal * static_cast<float>(steps) : static_cast<float>(steps)};
-            // Successors lie far apart: start fetching their state before any is opened.
-            __builtin_prefetch(&_nodes[static_cast<std::size_t>(next)]);
-            __builtin_prefetch(grid.Jumps(next));
-            if constexpr (Heuristic::kUsesTables) __builtin_prefetch(h.Row(next));
+            if (GridData::kJumpDx[dir] == 0 || GridData::kJumpDy[dir] == 0)
+                JumpStraight(grid, cell, cx, cy, dir, grid.Jumps(cell)[dir], g, h);
+            else
+                JumpDiagonal(grid, cell, cx, cy, dir, g, h);
         }
-        for (int i = 0; i < foundCount; ++i) {
-            const Successor& f = found[i];
-            Open(f.cell, f.x, f.y, cell, e.g + f.cost, h);
-        }
+        for (const Successor& s : _successors) Open(s.cell, s.x, s.y, cell, s.g, h);
     }
     return false;
 }
 
 void PathSearch::Trace(const GridData& grid, int goal, std::vector<int>& nodes) const {
-    // Parents are neighbours (A*) or lie on a straight or diagonal line (jump points): walk each
-    // link one step at a time so both methods return every node.
+    // A link to the parent is a neighbour step (A*), a straight or diagonal line, or a diagonal run
+    // followed by a straight one (jump points): walk each one step at a time, back from its end, so
+    // both methods return every node.
     const int stride = grid.Stride();
     std::vector<int>& out = nodes;
     out.clear();
@@ -304,12 +365,18 @@ void PathSearch::Trace(const GridData& grid, int goal, std::vector<int>& nodes) 
         const int parent = _nodes[static_cast<std::size_t>(cell)].parent;
         out.push_back(grid.FromPadded(cell));
         if (parent < 0) break;
-        const int dx = parent % stride - cell % stride;
-        const int dy = parent / stride - cell / stride;
-        assert(dx == 0 || dy == 0 || std::abs(dx) == std::abs(dy));
-        const int steps = std::max(std::abs(dx), std::abs(dy));
-        const int delta = Sign(dx) + Sign(dy) * stride;
-        for (int s = 1; s < steps; ++s) out.push_back(grid.FromPadded(cell + s * delta));
+        int rx = parent % stride - cell % stride;
+        int ry = parent / stride - cell / stride;
+        for (int at = cell;;) {
+            // The straight part first, while one axis has further to go.
+            const int sx = std::abs(rx) >= std::abs(ry) ? Sign(rx) : 0;
+            const int sy = std::abs(ry) >= std::abs(rx) ? Sign(ry) : 0;
+            rx -= sx;
+            ry -= sy;
+            at += sx + sy * stride;
+            if (rx == 0 && ry == 0) break;
+            out.push_back(grid.FromPadded(at));
+        }
         cell = parent;
     }
     std::reverse(out.begin(), out.end());

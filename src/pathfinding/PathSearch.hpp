@@ -30,20 +30,18 @@ public:
     [[nodiscard]] std::int64_t NodesExpanded() const { return _expanded; }
 
 private:
-    struct NodeState {
-        float g;
-        float h;              // computed once per search, when first opened
-        std::int32_t parent;  // padded cell, -1 for the start
-        std::uint32_t stamp;  // 2 * search: opened in this search; + 1: closed
+  // g and parent are valid only for nodes opened in this search; which those are, and which are
+  // closed, is kept in bits (two words per 64 cells, side by side), so closed successors cost no
+  // trip to memory and a new search clears a few kilobytes instead of touching every node.
+  struct NodeState {
+      float g;
+      float h;              // table heuristics only, read once per node; negative until then
+      std::int32_t parent;  // padded cell, -1 for the start
     };
-    // Ordered by one integer key: f's bits above (non-negative floats order like their bits), then
-    // the complement of g's, so ties on f go to the deeper node, which heads for the goal instead of
-    // widening the front across the many equally short octile paths.
-    struct HeapEntry {
-        std::uint64_t key;
-        float g;
-        std::int32_t cell;
-    };
+    // Open-list entries are one integer: f's bits on top (non-negative floats order like their bits),
+    // then a tie-break that sends the deeper of two equal-f nodes first (it heads for the goal instead
+    // of widening the front across the many equally short octile paths), then the padded cell.
+    using HeapEntry = std::uint64_t;
 
     void Prepare(const GridData& grid);
     void Push(HeapEntry entry);
@@ -51,16 +49,58 @@ private:
     // Relaxes `cell` (padded coordinates x, y) reached from `from` at cost `g`.
     template <class Heuristic>
     void Open(int cell, int x, int y, int from, float g, const Heuristic& h);
+    // Takes the next node to expand off the open list and closes it; -1 when the list is empty.
+    int Next();
     template <class Heuristic>
     bool SearchAStar(const GridData& grid, int start, int goal, const Heuristic& h);
     template <class Heuristic>
     bool SearchJumpPoint(const GridData& grid, int start, int goal, const Heuristic& h);
+    // One straight jump from `cell` (padded x, y; cost g) in `dir`, whose jump value is `jump`: adds
+    // the goal or the next jump point ahead as a successor.
+    template <class Heuristic>
+    void JumpStraight(const GridData& grid, int cell, int x, int y, int dir, int jump, float g,
+                      const Heuristic& h);
+    // A whole diagonal run from `cell` in `dir`. The nodes along it are not opened themselves (fewer
+    // heap operations): the straight jumps from each of them add their jump points as successors of
+    // `cell`, whose link to them is then a diagonal run and a straight one.
+    template <class Heuristic>
+    void JumpDiagonal(const GridData& grid, int cell, int x, int y, int dir, float g, const Heuristic& h);
+    template <class Heuristic>
+    void Add(const GridData& grid, int cell, int x, int y, float g, const Heuristic& h);
     void Trace(const GridData& grid, int goal, std::vector<int>& nodes) const;
 
+    [[nodiscard]] bool IsOpened(int cell) const { return (_bits[Word(cell)] >> (cell & 63)) & 1U; }
+    [[nodiscard]] bool IsClosed(int cell) const { return (_bits[Word(cell) + 1] >> (cell & 63)) & 1U; }
+    void MarkOpened(int cell) { _bits[Word(cell)] |= std::uint64_t{1} << (cell & 63); }
+    void MarkClosed(int cell) { _bits[Word(cell) + 1] |= std::uint64_t{1} << (cell & 63); }
+    [[nodiscard]] static std::size_t Word(int cell) { return static_cast<std::size_t>(cell >> 6) * 2; }
+
     std::vector<NodeState> _nodes;  // per padded cell
+    std::vector<std::uint64_t> _bits;
     std::vector<HeapEntry> _heap;
-    std::uint32_t _search = 0;
+    struct Successor {
+        int cell;
+        int x;
+        int y;
+        float g;
+    };
+    std::vector<Successor> _successors;  // of the jump point being expanded
     std::int64_t _expanded = 0;
+    // Padded cell to row without a division: exact for every cell of a grid GridGraph accepts.
+    struct RowDivider {
+        RowDivider() = default;
+        explicit RowDivider(int stride)
+            : magic((std::uint64_t{1} << 40) / static_cast<std::uint64_t>(stride) + 1) {}
+        [[nodiscard]] int Of(int cell) const {
+            return static_cast<int>((static_cast<std::uint64_t>(cell) * magic) >> 40);
+        }
+        std::uint64_t magic = 1;
+    };
+
+    int _goal = -1;  // padded cell of the search running
+    int _goalX = 0;
+    int _goalY = 0;
+    RowDivider _rows;
 };
 
 // Octile distance between two nodes: the cost of the shortest path on an empty grid.

@@ -2,6 +2,7 @@
 // exactly as long as the shortest ones Dijkstra finds, and fail exactly when no path exists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "engine/Random.hpp"
 #include "pathfinding/GridData.hpp"
+#include "pathfinding/GridGraph.hpp"
 #include "pathfinding/PathSearch.hpp"
 
 namespace kep {
@@ -93,6 +95,7 @@ double LegalCost(const GridData& g, const std::vector<int>& nodes, std::string& 
 struct Density {
     float value;
     int seeds;
+    int maxSide = 40;  // sides from 1 to this
 };
 
 // Method, and landmarks for the heuristic (0: octile only).
@@ -104,11 +107,15 @@ TEST_P(SearchPropertyTest, MatchesDijkstraOnRandomGrids) {
     std::vector<int> nodes;
     int found = 0;
     int unreachable = 0;
-    for (const Density density : {Density{0.0f, 20}, Density{0.15f, 60}, Density{0.3f, 80}, Density{0.45f, 60}}) {
+    for (const Density density :
+         {Density{0.0f, 20}, Density{0.15f, 60}, Density{0.3f, 80}, Density{0.45f, 60},
+          Density{0.05f, 8, 160}, Density{0.2f, 10, 160}, Density{0.35f, 8, 160}}) {
         for (int seed = 1; seed <= density.seeds; ++seed) {
-            Random random(static_cast<std::uint64_t>(seed) * 7919 + static_cast<std::uint64_t>(density.value * 100));
-            const int width = random.Range(1, 41);
-            const int depth = random.Range(1, 41);
+            Random random(static_cast<std::uint64_t>(seed) * 7919 +
+                          static_cast<std::uint64_t>(density.value * 100) +
+                          static_cast<std::uint64_t>(density.maxSide));
+            const int width = random.Range(1, density.maxSide + 1);
+            const int depth = random.Range(1, density.maxSide + 1);
             const GridData grid = RandomGrid(random, width, depth, density.value, landmarks);
             for (int query = 0; query < 8; ++query) {
                 const int start = random.Range(0, grid.NodeCount());
@@ -164,6 +171,111 @@ TEST(ReferenceDistancesTest, AgreeWithTheOracle) {
                 ASSERT_FALSE(std::isfinite(b[n]));
             }
         }
+    }
+}
+
+// Straight jumps against their definition, walked node by node: the first node ahead with a forced
+// neighbour (a node beside it open, the one behind that blocked) is a jump point; else the walk ends
+// at a wall.
+TEST(JumpTableTest, StraightJumpsMatchAWalkAlongTheLine) {
+    Random random(5);
+    for (const int side : {3, 40, 129}) {
+        for (const float density : {0.0f, 0.1f, 0.3f}) {
+            const GridData grid = RandomGrid(random, side, side + 3, density);
+            const auto open = [&](int x, int y) { return grid.Walkable(x, y); };
+            for (int y = 0; y < grid.Depth(); ++y) {
+                for (int x = 0; x < grid.Width(); ++x) {
+                    if (!open(x, y)) continue;
+                    for (int dir = 0; dir < 4; ++dir) {
+                        const int dx = GridData::kJumpDx[dir];
+                        const int dy = GridData::kJumpDy[dir];
+                        int expected = 0;
+                        for (int k = 1;; ++k) {
+                            const int px = x + dx * k;
+                            const int py = y + dy * k;
+                            if (!open(px, py)) {
+                                expected = -(k - 1);
+                                break;
+                            }
+                            // The two sides across the direction of travel.
+                            const bool forced =
+                                (open(px + dy, py + dx) && !open(px + dy - dx, py + dx - dy)) ||
+                                (open(px - dy, py - dx) && !open(px - dy - dx, py - dx - dy));
+                            if (forced) {
+                                expected = k;
+                                break;
+                            }
+                        }
+                        ASSERT_EQ(grid.Jumps(grid.Padded(x, y))[dir], expected)
+                            << side << " density " << density << " at " << x << "," << y << " dir " << dir;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Each landmark's distances are the exact shortest costs from it, across its whole component.
+TEST(LandmarkTest, DistancesAreExactFromEachLandmark) {
+    Random random(11);
+    for (const float density : {0.0f, 0.25f}) {
+        const GridData grid = RandomGrid(random, 90, 70, density, 6);
+        ASSERT_EQ(grid.LandmarkCount(), 6);
+        std::vector<int> sizes(static_cast<std::size_t>(grid.NodeCount()) + 1, 0);
+        for (int n = 0; n < grid.NodeCount(); ++n) ++sizes[static_cast<std::size_t>(grid.Component(n))];
+        sizes[0] = 0;
+        const int big = static_cast<int>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
+        for (int l = 0; l < grid.LandmarkCount(); ++l) {
+            int landmark = -1;
+            for (int n = 0; n < grid.NodeCount() && landmark < 0; ++n)
+                if (grid.Component(n) == big && grid.LandmarkRow(grid.ToPadded(n))[l] == 0.0f) landmark = n;
+            ASSERT_GE(landmark, 0);
+            const std::vector<double> exact = Oracle(grid, landmark);
+            for (int n = 0; n < grid.NodeCount(); ++n) {
+                const float d = grid.LandmarkRow(grid.ToPadded(n))[l];
+                if (grid.Component(n) == big)
+                    ASSERT_NEAR(d, exact[static_cast<std::size_t>(n)], 1e-3)
+                        << "landmark " << l << " node " << n;
+                else
+                    ASSERT_EQ(d, 0.0f);
+            }
+        }
+    }
+}
+
+// Jumps and landmarks come from the scanned state, so a rescan that closes a gap is seen by the very
+// next search, and one that opens it again likewise.
+TEST(RescanTest, NewPathsFollowTheNewWalls) {
+    GridGraphSettings settings;
+    settings.width = 80;
+    settings.depth = 20;
+    settings.center = {40.0f, 10.0f, 0.0f};
+    settings.landmarks = 4;
+    settings.smoothPath = false;
+    GridGraph graph(settings);
+    // A wall across the middle with a gap at the top.
+    std::vector<std::uint8_t> open(80 * 20, 1);
+    for (int y = 0; y < 19; ++y) open[static_cast<std::size_t>(y * 80 + 40)] = 0;
+    std::vector<std::uint8_t> closed = open;
+    closed[static_cast<std::size_t>(19 * 80 + 40)] = 0;
+    PathSearch search;
+    const PathQuery query = graph.Query({30.5f, 0.5f, 0.0f}, {50.5f, 0.5f, 0.0f});
+    for (const auto* walls : {&open, &closed, &open}) {
+        ASSERT_TRUE(graph.SetWalkability(*walls));
+        const auto grid = graph.Snapshot();
+        const std::shared_ptr<Path> path = FindPath(*grid, query, search);
+        if (walls == &closed) {
+            EXPECT_TRUE(path->error);
+            continue;
+        }
+        ASSERT_FALSE(path->error);
+        // Up to the gap and back down: 20 across, 19 up and 19 down, with the diagonals that allows.
+        const int start = grid->Index(30, 0);
+        const int goal = grid->Index(50, 0);
+        std::vector<int> nodes;
+        ASSERT_TRUE(search.Find(*grid, start, goal, SearchMethod::JumpPoint, nodes));
+        EXPECT_NEAR(PathCost(*grid, nodes), Oracle(*grid, start)[static_cast<std::size_t>(goal)], 1e-3);
+        EXPECT_GT(PathCost(*grid, nodes), 38.0);
     }
 }
 
