@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "EnemyOverlays.hpp"
+#include "ModelLooks.hpp"
 #include "ZoneOverlay.hpp"
 #include "engine/ContentLibrary.hpp"
 #include "engine/SceneLoader.hpp"
@@ -66,6 +68,8 @@ bool GameSession::Start(std::string& error) {
 
 void GameSession::InstallDrawing(FrameRenderer& renderer) {
     InstallZoneDrawing(*_runtime, renderer);
+    InstallEnemyOverlays(*_runtime);
+    InstallModelLooks(renderer);
 }
 
 std::string GameSession::Summary(long frames) const {

@@ -1,7 +1,8 @@
 #pragma once
 // What window and headless runs share: the runtime with every data type registered, the content's
 // scenes (plus a built-in "Empty"), the first scene loaded, the log file, and the renderer's
-// game-specific drawing (zone prompts and the zones overlay).
+// game-specific drawing (zone prompts, the zones overlay, the enemy overlays, and the looks of
+// game components that only hold a model of them).
 #include <memory>
 #include <string>
 

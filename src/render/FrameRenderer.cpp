@@ -14,6 +14,7 @@ ViewTransform DefaultView(Vec2 screenSize) {
 }
 
 void FrameRenderer::Render(Runtime& runtime) {
+    for (const Preparer& p : _preparers) p(runtime);
     const Vec2 screen = _painter.OutputSize();
     const Camera* camera = Camera::Main(runtime);
     _view = camera ? camera->View(screen) : DefaultView(screen);

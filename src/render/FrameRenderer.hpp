@@ -1,8 +1,8 @@
 #pragma once
-// One frame of the game on an SdlPainter: the main camera's background, the scene's renderers (the
-// draw list), what decorators add over the world (zone prompts), the debug overlays that are on, then
-// every canvas of the user interface, and a legend of the overlays in a corner while any is on.
-// Window and headless runs both draw through this.
+// One frame of the game on an SdlPainter: the preparers (looks brought up to date), the main camera's
+// background, the scene's renderers (the draw list), what decorators add over the world (zone
+// prompts), the debug overlays that are on, then every canvas of the user interface, and a legend of
+// the overlays in a corner while any is on. Window and headless runs both draw through this.
 #include <functional>
 #include <vector>
 
@@ -22,6 +22,10 @@ class FrameRenderer {
     explicit FrameRenderer(SdlPainter& painter) : _painter(painter) {}
 
     void AddDecorator(Decorator decorator) { _decorators.push_back(std::move(decorator)); }
+    // Runs before anything of the frame is drawn: brings looks up to date with game state that does
+    // not drive a renderer itself.
+    using Preparer = std::function<void(Runtime&)>;
+    void AddPreparer(Preparer preparer) { _preparers.push_back(std::move(preparer)); }
     // Shows which function key switches which overlay (on by default).
     bool showOverlayLegend = true;
 
@@ -37,6 +41,7 @@ class FrameRenderer {
 
     SdlPainter& _painter;
     std::vector<Decorator> _decorators;
+    std::vector<Preparer> _preparers;
     ViewTransform _view;
     DrawList _world;
     DrawList _decorations;

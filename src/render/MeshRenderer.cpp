@@ -19,6 +19,13 @@ Color MeshRenderer::FinalColor() const {
 }
 
 void MeshRenderer::Emit(DrawList& out) const {
+    if (_source) {
+        const std::span<const Vec2> points = _source();
+        if (points.size() < 3) return;
+        out.Polygon(points, FinalColor());
+        if (outlineColor.a > 0.0f) out.PolygonOutline(points, outlineColor, 1.5f);
+        return;
+    }
     if (vertices.size() < 3) return;
     const Transform& t = GetTransform();
     _world.clear();

@@ -92,9 +92,12 @@ void SpriteRenderer::Emit(DrawList& out) const {
             out.Circle(center, radius, fill);
             out.Ring(center, radius, outlined ? outlineColor : Shade(fill, 0.55f), 2.0f);
             const Vec2 side{-facing.y, facing.x};
-            const std::array<Vec2, 3> wedge{center + facing * (radius * 0.95f),
-                                            center + facing * (radius * 0.2f) + side * (radius * 0.42f),
-                                            center + facing * (radius * 0.2f) - side * (radius * 0.42f)};
+            // A notched arrowhead, longer than wide: a plain triangle this size reads as pointing
+            // along one of its base edges at some angles.
+            const std::array<Vec2, 4> wedge{center + facing * (radius * 0.95f),
+                                            center - facing * (radius * 0.4f) + side * (radius * 0.45f),
+                                            center - facing * (radius * 0.05f),
+                                            center - facing * (radius * 0.4f) - side * (radius * 0.45f)};
             out.Polygon(wedge, Contrast(fill));
             break;
         }

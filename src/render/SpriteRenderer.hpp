@@ -3,7 +3,7 @@
 // the object and turned with it. The look is debug art meant to be read at a glance:
 //
 // - Rect, Circle, Ring, Triangle (pointing along the object's +x), Cross.
-// - Disc: a character — a filled disc with a darker rim and a light wedge pointing where the object
+// - Disc: a character — a filled disc with a darker rim and a light arrowhead pointing where the object
 //   faces (its +x axis, so a model child turned by the rotation ability shows the facing).
 // - Sprite: `sprite` names one of the shapes above ("Square" is Rect); any other name draws a
 //   rectangle with the name written on it, so a missing picture is visible rather than silent.

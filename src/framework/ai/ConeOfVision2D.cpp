@@ -14,6 +14,7 @@
 #include "framework/character/CharacterRotation2D.hpp"
 #include "physics/Collider2D.hpp"
 #include "physics/PhysicsWorld.hpp"
+#include "render/MeshRenderer.hpp"
 
 namespace kep {
 namespace {
@@ -119,6 +120,25 @@ bool ConeOfVision2D::HasLineOfSight(Vec3 point) const {
 
 void ConeOfVision2D::OnEnable() {
     _scanDue = true;
+    FeedMeshRenderer();
+}
+
+void ConeOfVision2D::FeedMeshRenderer() {
+    if (_meshRenderer) return;
+    MeshRenderer* renderer = GetComponent<MeshRenderer>();
+    if (!renderer || renderer->HasWorldSource()) return;  // none, or another cone's already
+    _meshRenderer = renderer;
+    // Through a handle: a renderer that outlives the cone draws nothing rather than reading freed memory.
+    renderer->SetWorldSource([self = Ref<ConeOfVision2D>(this)]() -> std::span<const Vec2> {
+        const ConeOfVision2D* cone = self.Get();
+        if (!cone || !cone->IsActiveAndEnabled() || !cone->ShouldDrawMesh) return {};
+        return cone->MeshPoints();
+    });
+}
+
+void ConeOfVision2D::OnDestroy() {
+    if (MeshRenderer* renderer = _meshRenderer.Get()) renderer->SetWorldSource({});
+    _meshRenderer.Reset();
 }
 
 void ConeOfVision2D::OnDisable() {

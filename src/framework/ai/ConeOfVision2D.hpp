@@ -23,7 +23,10 @@
 // opening (MeshResolution rays per degree, at least two), each cut where it meets an obstacle.
 // World positions, for the renderer. The rays are cast when MeshPoints() is first read after the
 // frame's LateUpdate, from the origin and direction the cone had there: a level full of enemies pays
-// only for the cones that are drawn.
+// only for the cones that are drawn. A MeshRenderer on the cone's object (as of enabling) draws the
+// fan: it reads MeshPoints() in the frames it is drawn, and nothing while the cone is off or
+// ShouldDrawMesh is. Its colour and material are the renderer's own (the indication handler tints
+// the material).
 //
 // Scans and rays see physics as of the last fixed step.
 #include <cstdint>
@@ -42,6 +45,7 @@ class Character;
 class CharacterOrientation2D;
 class CharacterRotation2D;
 class Collider2D;
+class MeshRenderer;
 template <class T>
 class TypeBuilder;
 
@@ -83,6 +87,7 @@ class ConeOfVision2D : public Behaviour {
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
     void LateUpdate() override;
 
@@ -96,6 +101,7 @@ class ConeOfVision2D : public Behaviour {
     };
 
     void FollowFacing();
+    void FeedMeshRenderer();
     void SetTargets(std::vector<Ref<Transform>> targets);
     void PruneDestroyedTargets();
     // The closest blocking distance along the ray, or `distance` when nothing blocks.
@@ -118,6 +124,7 @@ class ConeOfVision2D : public Behaviour {
     void CastFan(const FanShape& fan) const;
 
     mutable std::vector<Vec2> _meshPoints;
+    Ref<MeshRenderer> _meshRenderer;
     mutable bool _meshDue = false;
     FanShape _dueFan;
     std::vector<Collider2D*> _overlaps;

@@ -165,8 +165,12 @@ TEST_F(HideTest, ADetectedPlayerCanNeitherHideNorComeOutUnlessAllowed) {
             PressInteract();
             ASSERT_TRUE(hide->isHidden);
         }
-        // Seen inside the locker (its body is passable now, and passable bodies do not block sight).
+        // The closed locker hides whoever is inside...
         Place(watcher, {-3, 0});
+        EXPECT_FALSE(hide->isDetected) << "the closed locker blocks sight";
+        // ...one whose sight block is off does not (its body is passable while occupied).
+        Find("Locker/SightBlock").SetActive(false);
+        Tick(2);
         ASSERT_TRUE(hide->isDetected);
         PressInteract();
         EXPECT_EQ(hide->isHidden, !allowed);
