@@ -7,8 +7,6 @@
 
 namespace kep {
 
-Transform& Component::GetTransform() const { return _object->GetTransform(); }
-Runtime& Component::GetRuntime() const { return _object->GetRuntime(); }
 const std::string& Component::Name() const { return _object->Name(); }
 
 void Behaviour::SetEnabled(bool enabled) {

@@ -7,10 +7,7 @@
 namespace kep {
 namespace {
 
-struct Slot {
-    ObjectBase* object = nullptr;
-    std::uint32_t generation = 1;
-};
+using Slot = detail::HandleSlot;
 
 struct HandleTable {
     std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is the empty handle
@@ -19,8 +16,10 @@ struct HandleTable {
 };
 
 HandleTable& Table() {
-    static HandleTable table;
-    return table;
+    // Never destroyed: objects that die during static teardown, and the inline look-up through
+    // g_handleSlots, must still find it.
+    static HandleTable* const table = new HandleTable;
+    return *table;
 }
 
 }  // namespace
@@ -34,6 +33,8 @@ ObjectBase::ObjectBase() {
     } else {
         index = static_cast<std::uint32_t>(t.slots.size());
         t.slots.push_back({});
+        detail::g_handleSlots = t.slots.data();
+        detail::g_handleSlotCount = static_cast<std::uint32_t>(t.slots.size());
     }
     t.slots[index].object = this;
     ++t.live;
@@ -53,13 +54,8 @@ ObjectBase::~ObjectBase() {
 
 namespace detail {
 
-ObjectBase* ResolveHandle(HandleId id) {
-    if (!id) return nullptr;
-    HandleTable& t = Table();
-    if (id.index >= t.slots.size()) return nullptr;
-    const Slot& slot = t.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
-}
+HandleSlot* g_handleSlots = nullptr;
+std::uint32_t g_handleSlotCount = 0;
 
 std::uint32_t LiveHandleCount() { return Table().live; }
 

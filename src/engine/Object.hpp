@@ -28,8 +28,21 @@ private:
 };
 
 namespace detail {
+struct HandleSlot {
+    ObjectBase* object = nullptr;
+    std::uint32_t generation = 1;
+};
+// The handle table's slots as of its last growth; read inline, since every Ref goes through here.
+// Zero until the first object exists (constant-initialised, so safe during static start-up).
+extern HandleSlot* g_handleSlots;
+extern std::uint32_t g_handleSlotCount;
+
 // Main thread only. Returns nullptr for empty or stale handles.
-[[nodiscard]] ObjectBase* ResolveHandle(HandleId id);
+[[nodiscard]] inline ObjectBase* ResolveHandle(HandleId id) {
+    if (id.index == 0 || id.index >= g_handleSlotCount) return nullptr;
+    const HandleSlot& slot = g_handleSlots[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+}
 [[nodiscard]] std::uint32_t LiveHandleCount();
 }  // namespace detail
 

@@ -48,11 +48,12 @@ void Runtime::SetDataDirectory(std::filesystem::path dir) {
 // ---- frame ---------------------------------------------------------------------------------
 
 template <class F>
-void Runtime::ForEachStarted(F&& call) {
+void Runtime::ForEachStarted(Behaviour::FrameHook hook, F&& call) {
     // Behaviours enabled during this pass sit past `count` and are not started yet anyway.
-    const std::size_t count = _behaviours.size();
+    std::vector<Behaviour*>& items = _hookLists[hook].items;
+    const std::size_t count = items.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = _behaviours[i];
+        Behaviour* b = items[i];
         if (b && b->_started && b->_activeAndEnabled) call(*b);
     }
 }
@@ -77,16 +78,16 @@ void Runtime::Tick(float dt) {
         if (steps++ >= _time.maxFixedStepsPerFrame) continue;  // drop the backlog
         _time.inFixedStep = true;
         _time.fixedTime += step;
-        ForEachStarted([](Behaviour& b) { b.FixedUpdate(); });
+        ForEachStarted(Behaviour::kFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
         for (std::size_t i = 0; i < _services.size(); ++i) _services[i]->OnFixedStep(*this, _time.fixedDeltaTime);
         _time.inFixedStep = false;
     }
     if (_time.fixedAccumulator < 0.0) _time.fixedAccumulator = 0.0;
 
     RunStarts();
-    ForEachStarted([](Behaviour& b) { b.Update(); });
+    ForEachStarted(Behaviour::kUpdate, [](Behaviour& b) { b.Update(); });
     _routines->Step();
-    ForEachStarted([](Behaviour& b) { b.LateUpdate(); });
+    ForEachStarted(Behaviour::kLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
     for (std::size_t i = 0; i < _services.size(); ++i) _services[i]->OnFrameEnd(*this);
 
     _scenes->PerformPendingLoad();
@@ -113,31 +114,46 @@ void Runtime::QueueStart(Behaviour& b) {
 }
 
 void Runtime::Register(Behaviour& b) {
-    assert(b._listIndex < 0);
-    b._listIndex = static_cast<std::int32_t>(_behaviours.size());
-    _behaviours.push_back(&b);
+    assert(!b._registered);
+    b._registered = true;
+    ++_liveBehaviours;
+    for (std::size_t h = 0; h < Behaviour::kHookCount; ++h) {
+        if (!(b._hookMask & (1U << h))) continue;
+        std::vector<Behaviour*>& items = _hookLists[h].items;
+        b._hookSlots[h] = static_cast<std::int32_t>(items.size());
+        items.push_back(&b);
+    }
 }
 
 void Runtime::Unregister(Behaviour& b) {
-    if (b._listIndex < 0) return;
-    _behaviours[static_cast<std::size_t>(b._listIndex)] = nullptr;
-    b._listIndex = -1;
-    ++_holes;
+    if (!b._registered) return;
+    b._registered = false;
+    --_liveBehaviours;
+    for (std::size_t h = 0; h < Behaviour::kHookCount; ++h) {
+        std::int32_t& slot = b._hookSlots[h];
+        if (slot < 0) continue;
+        _hookLists[h].items[static_cast<std::size_t>(slot)] = nullptr;
+        ++_hookLists[h].holes;
+        slot = -1;
+    }
 }
 
 void Runtime::CompactBehaviours() {
-    if (_holes == 0) return;
-    std::size_t out = 0;
-    for (Behaviour* b : _behaviours) {
-        if (!b) continue;
-        b->_listIndex = static_cast<std::int32_t>(out);
-        _behaviours[out++] = b;
+    for (std::size_t h = 0; h < Behaviour::kHookCount; ++h) {
+        HookList& list = _hookLists[h];
+        if (list.holes == 0) continue;
+        std::size_t out = 0;
+        for (Behaviour* b : list.items) {
+            if (!b) continue;
+            b->_hookSlots[h] = static_cast<std::int32_t>(out);
+            list.items[out++] = b;
+        }
+        list.items.resize(out);
+        list.holes = 0;
     }
-    _behaviours.resize(out);
-    _holes = 0;
 }
 
-std::size_t Runtime::LiveBehaviourCount() const { return _behaviours.size() - _holes; }
+std::size_t Runtime::LiveBehaviourCount() const { return _liveBehaviours; }
 
 void Runtime::Quit() {
     if (_quitting) return;
@@ -180,7 +196,7 @@ void Runtime::CommitDestroys() {
             Component* c = ref.Get();
             if (!c) continue;
             SceneObject& o = c->GetObject();
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->_activeAndEnabled) b->DisableInternal();
+            if (Behaviour* b = c->AsBehaviour(); b && b->_activeAndEnabled) b->DisableInternal();
             if (c->_awoken) c->OnDestroy();
             auto& list = o._components;
             auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
@@ -217,7 +233,7 @@ void Runtime::DestroyTree(SceneObject& object) {
     object.DetachFromParent();
     UnindexTag(object);
     for (auto& c : object._components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        if (Behaviour* b = c->AsBehaviour()) {
             Unregister(*b);
             _routines->StopAll(*b);
         }

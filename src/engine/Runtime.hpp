@@ -6,6 +6,7 @@
 // Frame order of Tick(dt): input update -> services' frame start -> fixed steps (FixedUpdate,
 // services' fixed step) -> pending Start calls -> Update -> routines -> LateUpdate ->
 // services' frame end -> scene load requested this frame -> destroyed objects removed.
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -129,7 +130,7 @@ private:
     void QueueStart(Behaviour& b);
     void RunStarts();
     template <class F>
-    void ForEachStarted(F&& call);
+    void ForEachStarted(Behaviour::FrameHook hook, F&& call);
     void CompactBehaviours();
     void CommitDestroys();
     void IndexTag(SceneObject& o);
@@ -147,8 +148,14 @@ private:
     std::unordered_map<std::type_index, RuntimeService*> _serviceIndex;
     std::unique_ptr<SceneManager> _scenes;
 
-    std::vector<Behaviour*> _behaviours;
-    std::size_t _holes = 0;
+    // Live behaviours per frame hook, in the order they were enabled, each list holding only those
+    // whose class overrides that hook. Unregistering leaves a hole, closed at the end of the frame.
+    struct HookList {
+        std::vector<Behaviour*> items;
+        std::size_t holes = 0;
+    };
+    std::array<HookList, Behaviour::kHookCount> _hookLists;
+    std::size_t _liveBehaviours = 0;
     std::vector<Ref<Behaviour>> _startQueue;
     std::vector<Ref<SceneObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;

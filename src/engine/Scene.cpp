@@ -18,7 +18,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     SceneObject& o = *owned;
     Adopt(std::move(owned));
     if (parent && &parent->GetScene() == this) {
-        o._parent = parent;
+        o.SetParentLink(parent);
         parent->_children.push_back(&o);
     } else {
         AddRoot(o);

@@ -9,16 +9,22 @@
 
 namespace kep {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : _scene(&scene), _runtime(&scene.GetRuntime()), _name(std::move(name)) {
     auto transform = std::make_unique<Transform>();
     transform->_object = this;
+    transform->_transform = transform.get();
+    transform->_runtime = _runtime;
     _transform = transform.get();
     _components.push_back(std::move(transform));
 }
 
 SceneObject::~SceneObject() = default;
 
-Runtime& SceneObject::GetRuntime() const { return _scene->GetRuntime(); }
+void SceneObject::SetParentLink(SceneObject* parent) {
+    _parent = parent;
+    _transform->_parent = parent ? parent->_transform : nullptr;
+}
 
 void SceneObject::SetTag(std::string tag) {
     if (tag == _tag) return;
@@ -45,7 +51,7 @@ void SceneObject::WakeAndEnable(Component& c) {
     }
     // Awake may have switched the object (or this component) off again.
     if (!_activeInHierarchy) return;
-    if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->_enabled && !b->_activeAndEnabled) b->EnableInternal();
+    if (Behaviour* b = c.AsBehaviour(); b && b->_enabled && !b->_activeAndEnabled) b->EnableInternal();
 }
 
 void SceneObject::RefreshActive() {
@@ -57,7 +63,7 @@ void SceneObject::RefreshActive() {
         for (std::size_t i = 0; i < _components.size() && _activeInHierarchy; ++i) WakeAndEnable(*_components[i]);
     } else {
         for (std::size_t i = 0; i < _components.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(_components[i].get()); b && b->_activeAndEnabled)
+            if (Behaviour* b = _components[i]->AsBehaviour(); b && b->_activeAndEnabled)
                 b->DisableInternal();
     }
     // A callback above may have flipped this object again; children follow whatever holds now.
@@ -67,6 +73,8 @@ void SceneObject::RefreshActive() {
 Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     assert(component && !component->_object);
     component->_object = this;
+    component->_transform = _transform;
+    component->_runtime = _runtime;
     Component& ref = *component;
     _components.push_back(std::move(component));
     if (_activeInHierarchy) WakeAndEnable(ref);
@@ -77,7 +85,7 @@ void SceneObject::DetachFromParent() {
     if (_parent) {
         auto& siblings = _parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-        _parent = nullptr;
+        SetParentLink(nullptr);
     } else {
         _scene->RemoveRoot(*this);
     }
@@ -98,7 +106,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     const Vec3 worldPos = _transform->Position();
     const float worldRot = _transform->Rotation();
     DetachFromParent();
-    _parent = parent;
+    SetParentLink(parent);
     if (parent) parent->_children.push_back(this);
     else _scene->AddRoot(*this);
     if (worldPositionStays) {

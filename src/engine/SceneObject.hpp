@@ -44,7 +44,7 @@ public:
 
     [[nodiscard]] Transform& GetTransform() const { return *_transform; }
     [[nodiscard]] Scene& GetScene() const { return *_scene; }
-    [[nodiscard]] Runtime& GetRuntime() const;
+    [[nodiscard]] Runtime& GetRuntime() const { return *_runtime; }
 
     // Created by Instantiate at run time rather than loaded with the scene.
     [[nodiscard]] bool CreatedAtRuntime() const { return _createdAtRuntime; }
@@ -54,7 +54,7 @@ public:
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        auto owned = MakeComponent<T>(std::forward<Args>(args)...);
         T& ref = *owned;
         AttachComponent(std::move(owned));
         return ref;
@@ -121,8 +121,10 @@ private:
     [[nodiscard]] bool ShouldBeActive() const;
     void WakeAndEnable(Component& c);
     void DetachFromParent();
+    void SetParentLink(SceneObject* parent);
 
     Scene* _scene;
+    Runtime* _runtime;
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;

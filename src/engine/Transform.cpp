@@ -18,18 +18,6 @@ Vec3 RotateZ(Vec3 v, float degrees) {
 
 }  // namespace
 
-Transform* Transform::Parent() const {
-    SceneObject* p = GetObject().Parent();
-    return p ? &p->GetTransform() : nullptr;
-}
-
-void Transform::Touch() { ++_version; }
-
-std::uint32_t Transform::Version() const {
-    const Transform* p = Parent();
-    return p ? _version + p->Version() : _version;
-}
-
 void Transform::SetLocalPosition(Vec3 p) {
     _localPosition = p;
     Touch();
@@ -59,15 +47,7 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
             safeDiv(unrotated.z, _localScale.z)};
 }
 
-Vec3 Transform::Position() const {
-    const Transform* p = Parent();
-    return p ? p->TransformPoint(_localPosition) : _localPosition;
-}
-
-float Transform::Rotation() const {
-    const Transform* p = Parent();
-    return p ? p->Rotation() + _localRotation : _localRotation;
-}
+Vec3 Transform::PositionUnderParent() const { return _parent->TransformPoint(_localPosition); }
 
 Vec3 Transform::LossyScale() const {
     const Transform* p = Parent();

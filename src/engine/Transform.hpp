@@ -19,8 +19,8 @@ public:
     void SetLocalRotation(float degrees);
     void SetLocalScale(Vec3 s);
 
-    [[nodiscard]] Vec3 Position() const;
-    [[nodiscard]] float Rotation() const;
+    [[nodiscard]] Vec3 Position() const { return _parent ? PositionUnderParent() : _localPosition; }
+    [[nodiscard]] float Rotation() const { return _parent ? _parent->Rotation() + _localRotation : _localRotation; }
     [[nodiscard]] Vec3 LossyScale() const;
     void SetPosition(Vec3 world);
     void SetRotation(float worldDegrees);
@@ -32,15 +32,17 @@ public:
     [[nodiscard]] Vec3 Right() const;
     [[nodiscard]] Vec3 Up() const;
 
-    [[nodiscard]] Transform* Parent() const;
+    [[nodiscard]] Transform* Parent() const { return _parent; }
 
     // Bumped on every change to this transform or an ancestor's, so physics can tell when
     // a body was moved by hand.
-    [[nodiscard]] std::uint32_t Version() const;
+    [[nodiscard]] std::uint32_t Version() const { return _parent ? _version + _parent->Version() : _version; }
 
 private:
     friend class SceneObject;
-    void Touch();
+    void Touch() { ++_version; }
+    [[nodiscard]] Vec3 PositionUnderParent() const;
+    Transform* _parent = nullptr;  // the parent object's transform, kept by SceneObject
     Vec3 _localPosition{0, 0, 0};
     float _localRotation = 0.0f;
     Vec3 _localScale{1, 1, 1};

@@ -249,7 +249,7 @@ class TypeRegistry {
             info.placeable = !std::is_same_v<T, Transform>;
             if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T> &&
                           !std::is_same_v<T, Transform>) {
-                info.createComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+                info.createComponent = [] { return std::unique_ptr<Component>(MakeComponent<T>()); };
             }
         }
         if constexpr (std::is_base_of_v<Asset, T>) {

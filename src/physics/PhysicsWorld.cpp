@@ -69,6 +69,16 @@ bool ShapeTouches(const b2DistanceProxy& query, const b2Transform& queryXf, cons
     return out.distance < 10.0f * b2_epsilon;
 }
 
+// The contact mask bit of a Behaviour callback.
+std::uint8_t ContactBit(void (Behaviour::*callback)(Collider2D&)) {
+    if (callback == &Behaviour::OnTriggerEnter2D) return 1U << Behaviour::kTriggerEnter;
+    if (callback == &Behaviour::OnTriggerStay2D) return 1U << Behaviour::kTriggerStay;
+    if (callback == &Behaviour::OnTriggerExit2D) return 1U << Behaviour::kTriggerExit;
+    if (callback == &Behaviour::OnCollisionEnter2D) return 1U << Behaviour::kCollisionEnter;
+    if (callback == &Behaviour::OnCollisionExit2D) return 1U << Behaviour::kCollisionExit;
+    return Behaviour::kAllContactHooks;
+}
+
 }  // namespace
 
 class PhysicsWorld::Filter final : public b2ContactFilter {
@@ -734,18 +744,23 @@ void PhysicsWorld::DeliverToSide(Collider2D& self, Rigidbody2D* selfBody, Collid
 void PhysicsWorld::DeliverToObject(SceneObject& object, const Ref<Collider2D>& other, Callback callback,
                                    const PairKey* mustStay) {
     const Ref<SceneObject> objectRef(object);
-    // By index, re-checking everything each time: a callback may add components, switch the object
-    // off or end the pair.
+    const std::uint8_t bit = ContactBit(callback);
+    // By index, re-checking everything before each call: a callback may add components, switch the
+    // object off or end the pair. Behaviours whose class leaves this callback empty are passed over
+    // without a call (nothing could have changed since the last check).
+    SceneObject* o = &object;
     for (std::size_t i = 0;; ++i) {
-        SceneObject* o = objectRef.Get();
-        if (!o || !o->ActiveInHierarchy() || _unloading) return;
+        const auto& components = o->Components();
+        if (i >= components.size()) return;
+        Behaviour* behaviour = components[i]->AsBehaviour();
+        if (!behaviour || !behaviour->IsAwake() || !(behaviour->ContactMask() & bit)) continue;
+        if (!o->ActiveInHierarchy() || _unloading) return;
         if (mustStay && !PairIsCurrent(*mustStay)) return;
         Collider2D* otherCollider = other.Get();
         if (!otherCollider) return;
-        const auto& components = o->Components();
-        if (i >= components.size()) return;
-        auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
-        if (behaviour && behaviour->IsAwake()) (behaviour->*callback)(*otherCollider);
+        (behaviour->*callback)(*otherCollider);
+        o = objectRef.Get();
+        if (!o) return;
     }
 }
 
@@ -811,11 +826,11 @@ void PhysicsWorld::Overlap(const QueryShape& shape, LayerMask mask, QueryTrigger
     proxy.Set(shape.vertices, shape.count, shape.radius);
     for (const b2Fixture* f : _scratch) {
         if (triggers == QueryTriggers::Ignore && f->IsSensor()) continue;
-        // Shape first: the layer lives on the object, a cache miss away, and most candidates whose
-        // boxes overlap miss anyway.
-        if (!ShapeTouches(proxy, shape.xf, f)) continue;
+        // The mask first: a layer test is far cheaper than the exact shape test, and queries such as
+        // vision cones rule out most candidates (walls, other enemies) by layer.
         Collider2D* c = ColliderOf(f);
         if (!mask.Contains(c->GetObject().Layer())) continue;
+        if (!ShapeTouches(proxy, shape.xf, f)) continue;
         out.push_back(c);
     }
     std::sort(out.begin(), out.end(),

@@ -58,16 +58,19 @@ void Character::CacheAbilities() {
     std::erase_if(found,
                   [this](CharacterAbility* a) { return a->GetComponentInParent<Character>(true) != this; });
     _abilities = std::move(found);
+    _found.clear();
 }
 
 void Character::AddAbility(CharacterAbility& ability) {
     EnsureAbilities();
-    if (std::find(_abilities.begin(), _abilities.end(), &ability) == _abilities.end())
-        _abilities.push_back(&ability);
+    if (std::find(_abilities.begin(), _abilities.end(), &ability) != _abilities.end()) return;
+    _abilities.push_back(&ability);
+    _found.clear();
 }
 
 void Character::RemoveAbility(CharacterAbility& ability) {
     std::erase(_abilities, &ability);
+    _found.clear();
 }
 
 void Character::Awake() {
@@ -85,24 +88,26 @@ void Character::Start() {
 
 void Character::Update() {
     // By index: an ability initialised here may add itself to the list.
-    auto each = [this](auto&& call) {
+    // An ability whose class leaves a pass empty is still initialised in that pass, but not called.
+    // Pass 0: every ability (the input pass also hands over the manager).
+    auto each = [this](std::uint8_t pass, auto&& call) {
         for (std::size_t i = 0; i < _abilities.size(); ++i) {
             CharacterAbility* a = _abilities[i];
             a->EnsureInitialized();
-            if (a->IsActiveAndEnabled()) call(*a);
+            if ((pass == 0 || (a->_passMask & pass)) && a->IsActiveAndEnabled()) call(*a);
         }
     };
     InputManager* input = CharacterType == CharacterTypes::Player ? LinkedInputManager() : nullptr;
     if (input) {
-        each([input](CharacterAbility& a) {
+        each(0, [input](CharacterAbility& a) {
             // A manager found after the ability initialised.
             if (a._inputManager.Get() != input) a._inputManager = input;
             a.HandleInput();
         });
     }
-    each([](CharacterAbility& a) { a.EarlyProcessAbility(); });
-    each([](CharacterAbility& a) { a.ProcessAbility(); });
-    each([](CharacterAbility& a) { a.LateProcessAbility(); });
+    each(1U << CharacterAbility::kEarlyProcess, [](CharacterAbility& a) { a.EarlyProcessAbility(); });
+    each(1U << CharacterAbility::kProcess, [](CharacterAbility& a) { a.ProcessAbility(); });
+    each(1U << CharacterAbility::kLateProcess, [](CharacterAbility& a) { a.LateProcessAbility(); });
 }
 
 void Character::Freeze() {
@@ -143,6 +148,7 @@ void Character::RespawnAt(Vec3 position, FacingDirections facing) {
 void Character::OnDestroy() {
     for (CharacterAbility* a : _abilities) a->_character = nullptr;
     _abilities.clear();
+    _found.clear();
 }
 
 void Character::Reflect(TypeBuilder<Character>& t) {

@@ -5,6 +5,8 @@
 // fixed step.
 #include <cstdint>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/Object.hpp"
@@ -50,9 +52,19 @@ class Character : public Behaviour {
     template <class T>
     [[nodiscard]] T* FindAbility() const {
         EnsureAbilities();
-        for (CharacterAbility* a : _abilities)
-            if (auto* t = dynamic_cast<T*>(a)) return t;
-        return nullptr;
+        // Remembered per type until the list changes: components called every frame ask again.
+        const std::type_info* type = &typeid(T);
+        for (const auto& [known, found] : _found)
+            if (known == type) return static_cast<T*>(found);
+        T* result = nullptr;
+        for (CharacterAbility* a : _abilities) {
+            if (auto* t = dynamic_cast<T*>(a)) {
+                result = t;
+                break;
+            }
+        }
+        _found.emplace_back(type, static_cast<void*>(result));
+        return result;
     }
     [[nodiscard]] const std::vector<CharacterAbility*>& Abilities() const {
         EnsureAbilities();
@@ -84,6 +96,8 @@ class Character : public Behaviour {
     void RemoveAbility(CharacterAbility& ability);
 
     mutable std::vector<CharacterAbility*> _abilities;
+    // FindAbility's answers (as the ability, null for none), cleared whenever _abilities changes.
+    mutable std::vector<std::pair<const std::type_info*, void*>> _found;
     mutable bool _abilitiesCached = false;
     mutable Ref<CharacterController2D> _controller;
     mutable Ref<Health> _health;

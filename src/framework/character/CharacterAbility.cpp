@@ -34,8 +34,7 @@ MovementStates CharacterAbility::CurrentMovementState() const {
     return _character ? _character->MovementState.CurrentState() : MovementStates::Idle;
 }
 
-void CharacterAbility::EnsureInitialized() {
-    if (_initialized) return;
+void CharacterAbility::Initialize() {
     _initialized = true;
     _character = GetComponentInParent<Character>(true);
     if (_character) {

@@ -9,6 +9,8 @@
 // AbilityPermitted itself). The blocking lists are empty by default. The Character still calls
 // every hook on an unauthorised ability: each ability decides what "inert" means for it, since
 // some must keep reading input (a frozen, hidden player presses interact to come out).
+#include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Object.hpp"
@@ -47,8 +49,16 @@ class CharacterAbility : public Behaviour {
 
     // Finds the character (this object or a parent) and runs Initialization once. The Character
     // calls it before driving an ability that has not started yet; Start calls it too.
-    void EnsureInitialized();
+    void EnsureInitialized() {
+        if (!_initialized) Initialize();
+    }
     [[nodiscard]] bool IsInitialized() const { return _initialized; }
+
+    // The Character's passes, as bits: which of them this ability's class overrides. Abilities built
+    // through MakeComponent know theirs; the Character skips the empty ones.
+    enum Pass : std::uint8_t { kEarlyProcess = 0, kProcess = 1, kLateProcess = 2 };
+    static constexpr std::uint8_t kAllPasses = 0b111;
+    [[nodiscard]] std::uint8_t PassMask() const { return _passMask; }
     [[nodiscard]] Character* OwnerCharacter() const { return _character; }
 
     void Start() override;
@@ -75,7 +85,34 @@ class CharacterAbility : public Behaviour {
 
   private:
     friend class Character;
+    template <class T>
+    friend struct ComponentClassSetup;
+    void Initialize();
     bool _initialized = false;
+    std::uint8_t _passMask = kAllPasses;  // unknown class: every pass is called
+};
+
+namespace detail {
+#define KEP_KEEPS_DEFAULT_PASS(Name) \
+    template <class T>               \
+    concept KeepsDefault##Name =     \
+        requires { requires std::is_same_v<decltype(&T::Name), void (CharacterAbility::*)()>; };
+KEP_KEEPS_DEFAULT_PASS(EarlyProcessAbility)
+KEP_KEEPS_DEFAULT_PASS(ProcessAbility)
+KEP_KEEPS_DEFAULT_PASS(LateProcessAbility)
+#undef KEP_KEEPS_DEFAULT_PASS
+}  // namespace detail
+
+template <class T>
+    requires std::is_base_of_v<CharacterAbility, T>
+struct ComponentClassSetup<T> {
+    static void Apply(T& ability) {
+        std::uint8_t mask = 0;
+        if constexpr (!detail::KeepsDefaultEarlyProcessAbility<T>) mask |= 1U << CharacterAbility::kEarlyProcess;
+        if constexpr (!detail::KeepsDefaultProcessAbility<T>) mask |= 1U << CharacterAbility::kProcess;
+        if constexpr (!detail::KeepsDefaultLateProcessAbility<T>) mask |= 1U << CharacterAbility::kLateProcess;
+        static_cast<CharacterAbility&>(ability)._passMask = mask;
+    }
 };
 
 }  // namespace kep
