@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "EnemyOverlays.hpp"
-#include "ModelLooks.hpp"
 #include "ZoneOverlay.hpp"
 #include "engine/ContentLibrary.hpp"
 #include "engine/SceneLoader.hpp"
@@ -69,7 +68,6 @@ bool GameSession::Start(std::string& error) {
 void GameSession::InstallDrawing(FrameRenderer& renderer) {
     InstallZoneDrawing(*_runtime, renderer);
     InstallEnemyOverlays(*_runtime);
-    InstallModelLooks(renderer);
 }
 
 std::string GameSession::Summary(long frames) const {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "EnemyOverlays.hpp"
-#include "ModelLooks.hpp"
 #include "framework/ai/AIBrain.hpp"
 #include "framework/ai/ConeOfVision2D.hpp"
 #include "game/ai/decisions/MMConeOfVisionIndicationHandling2D.hpp"
@@ -170,12 +169,10 @@ TEST(ModelLooksTest, AHideOutTintsItsSpriteAndTheVolumeIndicatorMovesItsSlider) 
     slider.onValueChanged.Add([&] { ++changes; });
     rt.Tick(0.02f);
 
-    app::ShowModelLooks(rt);
     EXPECT_EQ(sprite.MaterialColor(), handler.idleColor);
     EXPECT_EQ(untinted.MaterialColor(), Color::White());
     handler.OnOccupied();
     indicator.UpdateIndicatorUI(0.6f);
-    app::ShowModelLooks(rt);
     EXPECT_EQ(sprite.MaterialColor(), handler.detectionColor);
     EXPECT_FLOAT_EQ(slider.Value(), 0.6f);
     EXPECT_EQ(changes, 0) << "showing a value is not the player changing it";

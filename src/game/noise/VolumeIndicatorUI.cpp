@@ -2,8 +2,19 @@
 
 #include "engine/MathUtil.hpp"
 #include "engine/TypeRegistry.hpp"
+#include "ui/Slider.hpp"
 
 namespace kep {
+
+void VolumeIndicatorUI::UpdateIndicatorUI(float volume) {
+    sliderValue = volume;
+    if (Slider* slider = _slider.Get()) slider->SetValueWithoutNotify(volume);
+}
+
+void VolumeIndicatorUI::Start() {
+    _slider = GetComponent<Slider>();
+    if (Slider* slider = _slider.Get()) slider->SetValueWithoutNotify(sliderValue);
+}
 
 float VolumeIndicatorUI::MapValue(float value, float originalMin, float originalMax, float newMin,
                                   float newMax) const {

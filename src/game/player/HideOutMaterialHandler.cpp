@@ -1,8 +1,17 @@
 #include "game/player/HideOutMaterialHandler.hpp"
 
 #include "engine/TypeRegistry.hpp"
+#include "render/Renderer.hpp"
 
 namespace kep {
+
+void HideOutMaterialHandler::SetColor(Color color) {
+    rendMaterial.color = color;
+    if (color.a <= 0.0f) return;
+    auto* renderer = dynamic_cast<Renderer*>(rend.Get());
+    if (!renderer) renderer = GetComponent<Renderer>();
+    if (renderer) renderer->GetMaterial().color = color;
+}
 
 void HideOutMaterialHandler::Reflect(TypeBuilder<HideOutMaterialHandler>& t) {
     t.Field("rend", &HideOutMaterialHandler::rend);

@@ -2,8 +2,8 @@
 // Recolours a hide-out's sprite while occupied: wired by designers to the hide-out's onOccupied
 // and onEmpty.
 //
-// Until the render layer exists, the material instance is a model holding the colour the sprite
-// would be drawn with, and `rend` names the renderer behaviour it will come from.
+// rendMaterial keeps the colour last set; it is applied to the renderer's own material (`rend`, else
+// a renderer on this object). A colour with no alpha (the defaults) leaves the sprite's own look.
 #include "engine/Component.hpp"
 #include "engine/Object.hpp"
 #include "engine/Vec.hpp"
@@ -26,12 +26,15 @@ class HideOutMaterialHandler : public Behaviour {
     // Run-time.
     Material rendMaterial;
 
-    void OnOccupied() { rendMaterial.color = detectionColor; }
-    void OnEmpty() { rendMaterial.color = idleColor; }
+    void OnOccupied() { SetColor(detectionColor); }
+    void OnEmpty() { SetColor(idleColor); }
 
-    void Start() override { rendMaterial.color = idleColor; }
+    void Start() override { SetColor(idleColor); }
 
     static void Reflect(TypeBuilder<HideOutMaterialHandler>& t);
+
+  private:
+    void SetColor(Color color);
 };
 
 }  // namespace kep
