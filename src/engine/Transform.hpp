@@ -37,6 +37,9 @@ public:
     // Bumped on every change to this transform or an ancestor's, so physics can tell when
     // a body was moved by hand.
     [[nodiscard]] std::uint32_t Version() const { return _parent ? _version + _parent->Version() : _version; }
+    // Bumped on every change to this transform alone (its local values or its parent), so physics
+    // can tell a collider's place on its body apart from the body's own moves.
+    [[nodiscard]] std::uint32_t LocalVersion() const { return _version; }
 
 private:
     friend class SceneObject;

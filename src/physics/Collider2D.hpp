@@ -101,6 +101,11 @@ class Collider2D : public Behaviour {
     int _appliedLayer = 0;
     Placement _appliedPlacement;
     std::uint32_t _syncedVersion = 0;
+    // On a rigid body, the placement depends only on the transforms between this object and the
+    // body's (and the body's scale): what they were when it was last computed.
+    const Transform* _bodyTransform = nullptr;
+    std::uint64_t _syncedLocalKey = 0;
+    Vec3 _syncedBodyScale{1.0f, 1.0f, 1.0f};
 };
 
 }  // namespace kep

@@ -199,6 +199,7 @@ class PhysicsWorld final : public RuntimeService {
     void SyncRigidbody(Rigidbody2D& rb, float dt, bool stepping);
     void WriteBack(Rigidbody2D& rb);
     void Sync(float dt, bool stepping);
+    static void PrefetchBody(const Rigidbody2D& rb);
     void PrepareQuery();
 
     // Contacts.
@@ -231,10 +232,12 @@ class PhysicsWorld final : public RuntimeService {
     std::deque<GroundShard> _ground;
     std::vector<GroundShard*> _groundWithRoom;
     std::array<std::uint32_t, Layers::kCount> _layerMatrix;
-    std::vector<Collider2D*> _colliders;     // enabled
-    std::vector<Rigidbody2D*> _rigidbodies;  // enabled
-    std::vector<Collider2D*> _pending;       // enabled colliders waiting for a body
-    std::vector<Collider2D*> _triggers;      // colliders whose fixture is a trigger
+    std::vector<Collider2D*> _colliders;           // enabled
+    std::vector<Rigidbody2D*> _rigidbodies;        // enabled
+    std::vector<Collider2D*> _pending;             // enabled colliders waiting for a body
+    std::vector<Collider2D*> _triggers;            // colliders whose fixture is a trigger
+    std::vector<Collider2D*> _nonDynamicTriggers;  // those not on a dynamic body, rebuilt when stale
+    bool _nonDynamicTriggersStale = true;
     std::unordered_map<PairKey, Pair, PairKeyHash> _pairs;
     std::vector<Event> _events;
     std::vector<b2Fixture*> _scratch;

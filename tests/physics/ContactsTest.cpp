@@ -379,6 +379,27 @@ TEST_F(PhysicsTest, SwitchingKinematicInsideAZoneKeepsTheContact) {
                      Line(3, "Zone", "TriggerStay", "Mover")}));
 }
 
+TEST_F(PhysicsTest, ATriggerOnABodyThatTurnsKinematicKeepsItsContactWithAWall) {
+    // Box2D pairs a dynamic body's trigger with the wall; once kinematic, the world's own search must
+    // pick the trigger up in the very step its body changed type.
+    SceneObject& wall = Object("Wall", {0, 0});
+    Box(wall, {2, 2});
+    SceneObject& mover = Object("Mover", {0, 0});
+    Circle(mover, 0.25f, true);
+    Record(mover);
+    Rigidbody2D& rb = Body(mover);
+    Step();
+    rb.SetKinematic(true);
+    Step();
+    rb.SetBodyType(RigidbodyType2D::Static);
+    Step();
+    rb.SetKinematic(false);
+    Step();
+    EXPECT_EQ(journal.lines,
+              (Lines{Line(1, "Mover", "TriggerEnter", "Wall"), Line(2, "Mover", "TriggerStay", "Wall"),
+                     Line(3, "Mover", "TriggerStay", "Wall"), Line(4, "Mover", "TriggerStay", "Wall")}));
+}
+
 TEST_F(PhysicsTest, DisablingTheRigidbodyKeepsAColliderThatStillOverlaps) {
     SceneObject& zone = Object("Zone", {0, 0});
     Box(zone, {2, 2}, true);

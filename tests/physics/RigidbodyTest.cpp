@@ -142,6 +142,59 @@ TEST_F(PhysicsTest, ChildCollidersMoveWithTheirBody) {
     EXPECT_NEAR(bounds.center.y, 1.1f, 1e-4f);
 }
 
+TEST_F(PhysicsTest, MovesOfAChildColliderOnItsMovingBodyApplyAtTheNextStep) {
+    // The body moves every step; only changes between the collider and the body, or the body's scale,
+    // may move the collider on it.
+    struct Rig {
+        SceneObject& body;
+        SceneObject& arm;
+        SceneObject& hand;
+        SceneObject& other;
+    };
+    struct Case {
+        const char* what;
+        void (*change)(Rig&);
+        Vec2 expected;  // the hand's centre relative to the body afterwards
+    };
+    const Case cases[] = {
+        {"hand moved",
+         [](Rig& r) {
+             r.hand.GetTransform().SetLocalPosition({2, 0, 0});
+         },
+         {2, 0}},
+        {"arm moved",
+         [](Rig& r) {
+             r.arm.GetTransform().SetLocalPosition({0, 1, 0});
+         },
+         {1, 1}},
+        {"arm turned", [](Rig& r) { r.arm.GetTransform().SetLocalRotation(90.0f); }, {0, 1}},
+        {"body scaled",
+         [](Rig& r) {
+             r.body.GetTransform().SetLocalScale({2, 2, 1});
+         },
+         {2, 0}},
+        {"hand re-parented", [](Rig& r) { r.hand.SetParent(&r.other, false); }, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& body = Object("Body", {0, 0});
+        Rigidbody2D& rb = Body(body);
+        SceneObject& arm = Object("Arm", {0, 0}, 0, &body);
+        SceneObject& other = Object("Other", {0, 2}, 0, &body);
+        SceneObject& hand = Object("Hand", {1, 0}, 0, &arm);
+        Collider2D& box = Box(hand, {0.5f, 0.5f}, true);
+        Rig rig{body, arm, hand, other};
+        rb.SetLinearVelocity({1, 0});
+        Step();
+        c.change(rig);
+        Step();
+        const Vec2 at = rb.Position();
+        EXPECT_EQ(world.OverlapPoint(at + c.expected), &box);
+        EXPECT_EQ(world.OverlapPoint(at + Vec2{1, 0}), nullptr);
+        rt.DestroyImmediate(body);
+    }
+}
+
 TEST_F(PhysicsTest, ColliderFieldChangesApplyAtTheNextStepOrAtOnceThroughSetters) {
     SceneObject& o = Object("Wall", {0, 0});
     BoxCollider2D& box = Box(o, {1, 1});
