@@ -6,6 +6,7 @@
 #include "EnemyOverlays.hpp"
 #include "ZoneOverlay.hpp"
 #include "engine/ContentLibrary.hpp"
+#include "engine/HeapPages.hpp"
 #include "engine/SceneLoader.hpp"
 #include "engine/TypeRegistry.hpp"
 #include "game/GameTypes.hpp"
@@ -58,6 +59,8 @@ bool GameSession::Start(std::string& error) {
         {static_cast<float>(_options.width), static_cast<float>(_options.height)});
     DebugDraw& debug = DebugDraw::Of(rt);
     for (const std::string& overlay : _options.overlays) debug.SetOverlay(overlay, true);
+    // Levels grow the heap past the room set aside at start-up; keep all of it on large pages.
+    rt.Scenes().AddSceneLoadedListener([](Scene&) { MarkHeapForLargePages(); });
     if (!rt.Scenes().LoadSceneNow(_firstScene)) {
         error = "cannot load scene '" + _firstScene + "'";
         return false;

@@ -9,20 +9,26 @@
 // wall time, and the thread's own CPU time), the worst frame, path requests per frame, and how many
 // enemies were chasing or attacking at the end.
 //
+// Like the game, the program puts its heap on large pages at start-up and marks the heap again
+// once the level is built (KEP_SMALL_PAGES=1 leaves both out, to compare).
+//
 //   EnemyBench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/ContentLibrary.hpp"
+#include "engine/HeapPages.hpp"
 #include "engine/Instantiate.hpp"
 #include "engine/Random.hpp"
 #include "engine/Runtime.hpp"
@@ -53,6 +59,11 @@ double ThreadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+bool LargePages() {
+    const char* small = std::getenv("KEP_SMALL_PAGES");
+    return !small || std::string_view(small) != "1";
 }
 
 std::filesystem::path ContentDirectory() {
@@ -198,6 +209,7 @@ void EnemyFrames(benchmark::State& state) {
             state.SkipWithError("the enemy prefabs could not be built");
             return;
         }
+        if (LargePages()) MarkHeapForLargePages();
         Runtime& rt = *level.rt;
         Random noises(5);
         auto tick = [&](int f) {
@@ -251,4 +263,11 @@ BENCHMARK(EnemyFrames)
 }  // namespace
 }  // namespace kep
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (kep::LargePages()) kep::UseLargePagesForHeap();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

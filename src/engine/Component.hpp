@@ -3,6 +3,8 @@
 // lifecycle: Awake when their object first becomes active, OnEnable, Start before the first
 // Update, then FixedUpdate / Update / LateUpdate each frame while enabled, OnDisable on
 // deactivation or destroy, OnDestroy last. OnApplicationQuit reaches every live component.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -98,6 +100,12 @@ public:
 
     // The per-frame calls the runtime drives, as bits of a mask.
     enum FrameHook : std::uint8_t { kFixedUpdate = 0, kUpdate = 1, kLateUpdate = 2, kHookCount = 3 };
+
+    // Asks the memory system for what this behaviour's `hook` is about to read: prefetches only,
+    // changing nothing. The runtime calls it a few behaviours ahead of the hook itself, so a frame
+    // of thousands of behaviours spread over the heap waits for memory less. Only classes that
+    // override it are called (see MakeComponent).
+    virtual void WarmUp(FrameHook /*hook*/) const {}
     static constexpr std::uint8_t kAllHooks = (1U << kHookCount) - 1;
     // The hooks this behaviour's class overrides. Behaviours built through MakeComponent (AddComponent
     // and the data loader do) know theirs; the runtime leaves the others out of its frame loops.
@@ -129,7 +137,21 @@ private:
     bool _registered = false;           // in the runtime's lists of live behaviours
     std::uint8_t _hookMask = kAllHooks;  // unknown class: every hook is called
     std::uint8_t _contactMask = kAllContactHooks;
+    bool _warmsUp = false;  // the class overrides WarmUp
     std::int32_t _hookSlots[kHookCount] = {-1, -1, -1};  // slots in the runtime's per-hook lists
+};
+
+// A few addresses a behaviour's next hook will read, kept inside the behaviour so that warming up
+// reads no other memory. They are only ever prefetched, never followed, so a stale one is harmless.
+// Declare it first among the class's fields: the runtime fetches a behaviour's first lines ahead.
+template <std::size_t N>
+struct WarmAddresses {
+    std::array<const void*, N> at{};
+    void Clear() { at.fill(nullptr); }
+    void Prefetch() const {
+        for (const void* p : at)
+            if (p) __builtin_prefetch(p);
+    }
 };
 
 inline Behaviour* Component::AsBehaviour() {
@@ -151,6 +173,7 @@ KEP_KEEPS_DEFAULT(OnTriggerStay2D, void (Behaviour::*)(Collider2D&))
 KEP_KEEPS_DEFAULT(OnTriggerExit2D, void (Behaviour::*)(Collider2D&))
 KEP_KEEPS_DEFAULT(OnCollisionEnter2D, void (Behaviour::*)(Collider2D&))
 KEP_KEEPS_DEFAULT(OnCollisionExit2D, void (Behaviour::*)(Collider2D&))
+KEP_KEEPS_DEFAULT(WarmUp, void (Behaviour::*)(Behaviour::FrameHook) const)
 #undef KEP_KEEPS_DEFAULT
 
 template <class T>
@@ -189,6 +212,7 @@ std::unique_ptr<T> MakeComponent(Args&&... args) {
     if constexpr (std::is_base_of_v<Behaviour, T>) {
         component->_hookMask = detail::HookMaskOf<T>();
         component->_contactMask = detail::ContactMaskOf<T>();
+        component->_warmsUp = !detail::KeepsDefaultWarmUp<T>;
     }
     ComponentClassSetup<T>::Apply(*component);
     return component;

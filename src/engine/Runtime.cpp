@@ -50,9 +50,21 @@ void Runtime::SetDataDirectory(std::filesystem::path dir) {
 template <class F>
 void Runtime::ForEachStarted(Behaviour::FrameHook hook, F&& call) {
     // Behaviours enabled during this pass sit past `count` and are not started yet anyway.
+    // Scene objects are scattered over the heap and a frame visits thousands: fetching the first
+    // lines of the behaviour a few places ahead, and letting the one half as far ahead warm up what
+    // its hook reads, makes those memory reads overlap instead of queueing one by one.
+    constexpr std::size_t kFetchAhead = 8;
+    constexpr std::size_t kWarmAhead = 4;
     std::vector<Behaviour*>& items = _hookLists[hook].items;
     const std::size_t count = items.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kFetchAhead < count) {
+            const char* ahead = reinterpret_cast<const char*>(items[i + kFetchAhead]);
+            if (ahead)
+                for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead + 64 * line);
+        }
+        if (i + kWarmAhead < count)
+            if (const Behaviour* w = items[i + kWarmAhead]; w && w->_warmsUp) w->WarmUp(hook);
         Behaviour* b = items[i];
         if (b && b->_started && b->_activeAndEnabled) call(*b);
     }

@@ -146,5 +146,36 @@ TEST(FrameHookTest, EnableDisableDestroyAndCreationDuringAFrame) {
     EXPECT_EQ(frame(nullptr), (Calls{"Y.FixedUpdate", "D.Update", "Y.Update", "Y.LateUpdate"}));
 }
 
+// Notes the hooks it is warmed up for; overrides Update only.
+class Warmer : public Behaviour {
+public:
+    mutable std::vector<FrameHook> warmed;
+    void Update() override { Note(*this, "Update"); }
+    void WarmUp(FrameHook hook) const override { warmed.push_back(hook); }
+};
+
+TEST(FrameHookTest, WarmUpIsAskedOnlyForTheHooksAClassRunsAndChangesNothing) {
+    Runtime rt;
+    std::vector<Warmer*> warmers;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 12; ++i) {
+        warmers.push_back(&rt.CreateObject("W" + std::to_string(i)).AddComponent<Warmer>());
+        expected.push_back("W" + std::to_string(i) + ".Update");
+    }
+    rt.CreateObject("P").AddComponent<Probe>();  // does not warm up: never asked
+    rt.Tick(0.02f);
+    g_calls.clear();
+    rt.Tick(0.02f);
+    expected.push_back("P.Update");
+    std::erase_if(g_calls, [](const std::string& c) { return c.find(".Update") == std::string::npos; });
+    EXPECT_EQ(g_calls, expected);
+    std::size_t warmed = 0;
+    for (const Warmer* w : warmers) {
+        for (Behaviour::FrameHook hook : w->warmed) EXPECT_EQ(hook, Behaviour::kUpdate);
+        warmed += w->warmed.empty() ? 0 : 1;
+    }
+    EXPECT_GT(warmed, 0u);
+}
+
 }  // namespace
 }  // namespace kep

@@ -142,8 +142,25 @@ void AIBrain::OnEnable() {
     if (ResetBrainOnEnable && HasStarted()) ResetBrain();
 }
 
+void AIBrain::WarmUp(FrameHook hook) const {
+    if (hook == kUpdate) _warm.Prefetch();
+}
+
+void AIBrain::RefreshWarm() {
+    _warm.Clear();
+    _warmState = _current;
+    if (_current < 0) return;
+    const ResolvedState& state = _states[static_cast<std::size_t>(_current)];
+    std::size_t n = 0;
+    for (const Ref<AIAction>& a : state.actions)
+        if (n < _warm.at.size()) _warm.at[n++] = a.Get();
+    for (const Ref<AIDecision>& d : state.decisions)
+        if (n < _warm.at.size()) _warm.at[n++] = d.Get();
+}
+
 void AIBrain::Update() {
     if (!BrainActive || _current < 0) return;
+    if (_warmState != _current) RefreshWarm();
     if (const Transform* target = Target.Get()) _lastKnownTargetPosition = target->Position();
     const double now = Now();
     const std::uint64_t switches = _switchCount;
@@ -187,6 +204,7 @@ void AIBrain::EnsureInitialized() {
 }
 
 void AIBrain::Resolve() {
+    _warmState = -1;
     auto labelled = [](const auto& refs, const std::string& label) {
         using Target = std::remove_cvref_t<decltype(*refs.front().Get())>;
         for (const auto& r : refs) {

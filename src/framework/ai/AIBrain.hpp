@@ -44,6 +44,10 @@ template <class T>
 class TypeBuilder;
 
 class AIBrain : public Behaviour {
+    // The current state's actions and decisions, for WarmUp; refreshed by Update after a change.
+    WarmAddresses<8> _warm;
+    int _warmState = -1;
+
   public:
     using StateChangeListener = std::function<void(const std::string& from, const std::string& to)>;
 
@@ -87,6 +91,7 @@ class AIBrain : public Behaviour {
     void Start() override;
     void OnEnable() override;
     void Update() override;
+    void WarmUp(FrameHook hook) const override;
 
     static void Reflect(TypeBuilder<AIBrain>& t);
 
@@ -120,6 +125,7 @@ class AIBrain : public Behaviour {
     [[nodiscard]] std::string Describe() const;
     [[nodiscard]] double Now() const;
     void RefreshLists() const;
+    void RefreshWarm();
 
     bool _initialized = false;
     std::vector<ResolvedState> _states;

@@ -150,6 +150,12 @@ void ConeOfVision2D::Update() {
     PruneDestroyedTargets();
 }
 
+void ConeOfVision2D::WarmUp(FrameHook hook) const {
+    if (hook != kLateUpdate) return;
+    __builtin_prefetch(&GetTransform());
+    _warm.Prefetch();
+}
+
 void ConeOfVision2D::LateUpdate() {
     PruneDestroyedTargets();
     const double now = GetRuntime().GetTime().time;
@@ -229,6 +235,7 @@ Character* ConeOfVision2D::Viewer() const {
     if (!_characterLooked || (_character.Id() && !_character)) {
         _characterLooked = true;
         _character = GetComponentInParent<Character>(true);
+        _warm.at[0] = _character.Get();
     }
     return _character.Get();
 }
@@ -242,6 +249,7 @@ void ConeOfVision2D::RefreshFacingAbilities(const Character& character) const {
     _abilitiesOf = &character;
     _abilityCount = count;
     _rotation = character.FindAbility<CharacterRotation2D>();
+    _warm.at[1] = _rotation.Get();
     _orientation = character.FindAbility<CharacterOrientation2D>();
 }
 

@@ -50,6 +50,9 @@ template <class T>
 class TypeBuilder;
 
 class ConeOfVision2D : public Behaviour {
+    // The viewer and its rotation ability, for WarmUp; set where they are looked up.
+    mutable WarmAddresses<2> _warm;
+
   public:
     float VisionRadius = 5.0f;
     float VisionAngle = 90.0f;
@@ -90,6 +93,7 @@ class ConeOfVision2D : public Behaviour {
     void OnDestroy() override;
     void Update() override;
     void LateUpdate() override;
+    void WarmUp(FrameHook hook) const override;
 
     static void Reflect(TypeBuilder<ConeOfVision2D>& t);
 

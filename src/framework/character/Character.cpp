@@ -59,6 +59,7 @@ void Character::CacheAbilities() {
                   [this](CharacterAbility* a) { return a->GetComponentInParent<Character>(true) != this; });
     _abilities = std::move(found);
     _found.clear();
+    RefreshWarm();
 }
 
 void Character::AddAbility(CharacterAbility& ability) {
@@ -66,11 +67,13 @@ void Character::AddAbility(CharacterAbility& ability) {
     if (std::find(_abilities.begin(), _abilities.end(), &ability) != _abilities.end()) return;
     _abilities.push_back(&ability);
     _found.clear();
+    RefreshWarm();
 }
 
 void Character::RemoveAbility(CharacterAbility& ability) {
     std::erase(_abilities, &ability);
     _found.clear();
+    RefreshWarm();
 }
 
 void Character::Awake() {
@@ -84,6 +87,20 @@ void Character::Start() {
         Log::Warning("Character " + GetObject().Name() + ": no InputManager with PlayerID " + PlayerID);
     }
     for (std::size_t i = 0; i < _abilities.size(); ++i) _abilities[i]->EnsureInitialized();
+}
+
+void Character::WarmUp(FrameHook hook) const {
+    if (hook == kUpdate) _warmAbilities.Prefetch();
+}
+
+void Character::RefreshWarm() {
+    _warmAbilities.Clear();
+    std::size_t n = 0;
+    for (const CharacterAbility* a : _abilities) {
+        if (n + 2 > _warmAbilities.at.size()) break;
+        _warmAbilities.at[n++] = a;
+        _warmAbilities.at[n++] = &a->_initialized;
+    }
 }
 
 void Character::Update() {

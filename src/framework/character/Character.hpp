@@ -28,6 +28,9 @@ class TypeBuilder;
 enum class CharacterTypes { Player, AI };
 
 class Character : public Behaviour {
+    // The abilities' first line and the line Update reads first, for WarmUp.
+    WarmAddresses<12> _warmAbilities;
+
   public:
     CharacterTypes CharacterType = CharacterTypes::AI;
     std::string PlayerID = "Player1";
@@ -72,6 +75,7 @@ class Character : public Behaviour {
     }
     // Collects the abilities again (after abilities were added under the character).
     void CacheAbilities();
+    void RefreshWarm();
 
     // Condition -> Frozen (remembering the condition it had), movement and knockback stopped;
     // abilities are not authorised while frozen. Freezing a frozen or dead character does nothing.
@@ -85,6 +89,7 @@ class Character : public Behaviour {
     void Awake() override;
     void Start() override;
     void Update() override;
+    void WarmUp(FrameHook hook) const override;
     void OnDestroy() override;
 
     static void Reflect(TypeBuilder<Character>& t);
