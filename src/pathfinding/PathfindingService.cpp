@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/Runtime.hpp"
+#include "pathfinding/Seeker.hpp"
 #include "physics/PhysicsWorld.hpp"
 
 namespace kep {
@@ -74,13 +75,14 @@ const PathfindingService::Pending* PathfindingService::FindPending(PathRequestId
 void PathfindingService::FreePending(Pending& pending) {
     const auto slot = static_cast<std::uint32_t>(pending.id & 0xFFFFFFFFULL);
     pending.id = 0;
-    pending.callback = nullptr;
+    if (pending.callback) pending.callback = nullptr;
+    pending.seeker.Reset();
     pending.batchIndex = -1;
     _freeSlots.push_back(slot);
     --_pendingCount;
 }
 
-PathRequestId PathfindingService::StartPath(Vec3 start, Vec3 end, PathCallback callback, int graphIndex) {
+std::uint32_t PathfindingService::NewPending(Vec3 start, Vec3 end, int graphIndex) {
     std::uint32_t slot;
     if (_freeSlots.empty()) {
         slot = static_cast<std::uint32_t>(_pending.size());
@@ -92,18 +94,37 @@ PathRequestId PathfindingService::StartPath(Vec3 start, Vec3 end, PathCallback c
     if (++_serial == 0) _serial = 1;  // ids are never 0
     const PathRequestId id = (static_cast<PathRequestId>(_serial) << 32) | slot;
 
-    Job job;
+    Job& job = _batch.emplace_back();
     job.id = id;
     if (graphIndex >= 0 && static_cast<std::size_t>(graphIndex) < graphs.size()) job.graph = graphs[graphIndex];
     job.query = job.graph ? job.graph->Query(start, end) : PathQuery{start, end};
-    _batch.push_back(std::move(job));
 
     Pending& pending = _pending[slot];
     pending.id = id;
-    pending.callback = std::move(callback);
     pending.batchIndex = static_cast<std::ptrdiff_t>(_batch.size() - 1);
     ++_pendingCount;
-    return id;
+    return slot;
+}
+
+PathRequestId PathfindingService::StartPath(Vec3 start, Vec3 end, PathCallback callback, int graphIndex) {
+    Pending& pending = _pending[NewPending(start, end, graphIndex)];
+    pending.callback = std::move(callback);
+    return pending.id;
+}
+
+PathRequestId PathfindingService::StartPath(Vec3 start, Vec3 end, Seeker& seeker, int graphIndex) {
+    Pending& pending = _pending[NewPending(start, end, graphIndex)];
+    pending.seeker = &seeker;
+    return pending.id;
+}
+
+void PathfindingService::DropLater(PathPtr&& path) {
+    if (!path) return;
+    if (_workers.empty()) {
+        path.reset();
+        return;
+    }
+    _dropped.push_back(std::move(path));
 }
 
 void PathfindingService::Cancel(PathRequestId id) {
@@ -148,6 +169,18 @@ PathPtr PathfindingService::Answer(const Job& job, PathSearch& search) {
 }
 
 void PathfindingService::Release() {
+    if (!_dropped.empty() && !_workers.empty()) {
+        {
+            std::lock_guard lock(_mutex);
+            if (_dropping.empty()) {
+                std::swap(_dropping, _dropped);
+            } else {
+                for (PathPtr& p : _dropped) _dropping.push_back(std::move(p));
+                _dropped.clear();
+            }
+        }
+        if (_batch.empty()) _workReady.notify_one();
+    }
     if (_batch.empty()) return;
     for (const Job& job : _batch) {
         if (job.cancelled) continue;
@@ -182,18 +215,47 @@ void PathfindingService::WaitForWorkers() {
     _workDone.wait(lock, [&] { return _queueHead == _queue.size() && _busy == 0; });
 }
 
+void PathfindingService::Warm(std::size_t from, std::size_t to) const {
+    // Plain loads, not prefetches: independent of one another, so the processor overlaps their misses,
+    // where the deliveries themselves would take them one after another.
+    std::uintptr_t sink = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        const Result& result = _delivering[i];
+        if (const Pending* pending = FindPending(result.id))
+            if (const Seeker* seeker = pending->seeker.Get()) sink += seeker->WarmForDelivery();
+        if (result.path) {
+            sink += static_cast<std::uintptr_t>(result.path->points.size());
+            if (!result.path->points.empty()) __builtin_prefetch(result.path->points.data());
+        }
+    }
+    asm volatile("" : : "r"(sink));  // keeps the loads
+}
+
 void PathfindingService::Deliver() {
     {
         std::lock_guard lock(_mutex);
         if (_done.empty()) return;
         std::swap(_done, _delivering);
     }
-    // Callbacks may start and cancel requests; each result is looked up again as it comes.
-    for (Result& result : _delivering) {
+    // A delivery touches a dozen scattered cache lines (slot, seeker, path, and what the callback
+    // reads); they are warmed a chunk at a time, ahead of the callbacks, which run in order as ever.
+    constexpr std::size_t kChunk = 32;
+    const std::size_t count = _delivering.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i % kChunk == 0) Warm(i, std::min(count, i + kChunk));
+        // Callbacks may start and cancel requests; each result is looked up again as it comes.
+        Result& result = _delivering[i];
         Pending* pending = FindPending(result.id);
         if (!pending) {
             std::lock_guard lock(_mutex);
             _cancelled.erase(result.id);
+            continue;
+        }
+        if (pending->seeker.Id()) {
+            Seeker* seeker = pending->seeker.Get();
+            FreePending(*pending);
+            // Only the latest request of a live seeker is ever called back.
+            if (seeker) seeker->Receive(*this, result.path);
             continue;
         }
         PathCallback callback = std::move(pending->callback);
@@ -220,15 +282,26 @@ void PathfindingService::StopWorkers() {
     _workers.clear();
     std::lock_guard lock(_mutex);
     _stopping = false;
+    _dropping.clear();
+    _dropped.clear();
 }
 
 void PathfindingService::WorkerLoop() {
     pthread_setname_np(pthread_self(), "kep-pathfind");  // tells them apart in profilers
     PathSearch search;
+    std::vector<PathPtr> dropping;
     std::unique_lock lock(_mutex);
     for (;;) {
-        _workReady.wait(lock, [&] { return _stopping || _queueHead < _queue.size(); });
+        _workReady.wait(lock, [&] { return _stopping || _queueHead < _queue.size() || !_dropping.empty(); });
         if (_stopping) return;
+        if (_queueHead == _queue.size()) {
+            // Searches first. Trades for the list emptied last time, so no list is ever reallocated.
+            std::swap(dropping, _dropping);
+            lock.unlock();
+            dropping.clear();
+            lock.lock();
+            continue;
+        }
         Job job = std::move(_queue[_queueHead++]);
         if (_cancelled.erase(job.id) > 0) {
             if (_queueHead == _queue.size() && _busy == 0) _workDone.notify_all();

@@ -27,6 +27,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/Object.hpp"
 #include "engine/RuntimeService.hpp"
 #include "engine/Vec.hpp"
 #include "pathfinding/GridGraph.hpp"
@@ -35,6 +36,7 @@
 namespace kep {
 
 class Runtime;
+class Seeker;
 
 enum class PathDelivery { NextFrame, WhenReady };
 
@@ -87,6 +89,10 @@ public:
     [[nodiscard]] std::size_t PendingCount() const { return _pendingCount; }
     // Searches everything pending and runs the callbacks now, not at the next frame start.
     void CompletePending();
+    // Lets go of a delivered path without touching it on this thread: with workers, the reference is
+    // handed to them with the next batch, so freeing a path costs the main thread nothing. `path` is
+    // left empty.
+    void DropLater(PathPtr&& path);
 
     void OnFrameStart(Runtime& runtime) override;
     void OnFrameEnd(Runtime& runtime) override;
@@ -104,12 +110,19 @@ private:
     };
     // Requests waiting for their callback live in reused slots, so a request allocates nothing on the
     // main thread; an id is its slot in the low 32 bits and a serial number above, and a slot answers
-    // only to the id it holds now.
+    // only to the id it holds now. A seeker's request names the seeker instead of carrying a callback.
     struct Pending {
         PathRequestId id = 0;  // 0: free
         PathCallback callback;
+        Ref<Seeker> seeker;
         std::ptrdiff_t batchIndex = -1;  // in _batch until handed out
     };
+
+    friend class Seeker;
+    PathRequestId StartPath(Vec3 start, Vec3 end, Seeker& seeker, int graphIndex);
+    std::uint32_t NewPending(Vec3 start, Vec3 end, int graphIndex);
+    // Loads what delivering results [from, to) will touch.
+    void Warm(std::size_t from, std::size_t to) const;
 
     static PathPtr Answer(const Job& job, PathSearch& search);
     [[nodiscard]] const Pending* FindPending(PathRequestId id) const;
@@ -136,6 +149,7 @@ private:
     std::size_t _pendingCount = 0;
     PathSearch _mainSearch;
     std::vector<Result> _delivering;
+    std::vector<PathPtr> _dropped;  // since the last batch
 
     // Shared with the workers, under _mutex.
     std::mutex _mutex;
@@ -145,6 +159,7 @@ private:
     std::size_t _queueHead = 0;
     std::vector<Result> _done;
     std::unordered_set<PathRequestId> _cancelled;  // handed out, then cancelled
+    std::vector<PathPtr> _dropping;  // for a worker to let go of
     int _busy = 0;
     bool _stopping = false;
     std::vector<std::thread> _workers;

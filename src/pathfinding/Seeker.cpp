@@ -8,27 +8,26 @@
 namespace kep {
 
 void Seeker::StartPath(Vec3 start, Vec3 end, PathCallback callback) {
-    PathfindingService& service = PathfindingService::Instance(GetRuntime());
-    if (_pending != 0) service.Cancel(_pending);
+    if (!_service) _service = &PathfindingService::Instance(GetRuntime());
+    if (_pending != 0) _service->Cancel(_pending);
     _callback = std::move(callback);
-    _pending = service.StartPath(
-        start, end,
-        [self = Ref<Seeker>(this)](const PathPtr& path) {
-            // Only the latest request of a live seeker is ever called back.
-            Seeker* seeker = self.Get();
-            if (!seeker) return;
-            seeker->_pending = 0;
-            seeker->_lastPath = path;
-            const PathCallback callback = std::move(seeker->_callback);
-            seeker->_callback = nullptr;
-            if (callback) callback(path);
-        },
-        graphIndex);
+    _pending = _service->StartPath(start, end, *this, graphIndex);
+}
+
+void Seeker::Receive(PathfindingService& service, const PathPtr& path) {
+    _pending = 0;
+    // The previous path is usually this seeker's alone by now; letting the service drop it spares a
+    // trip to its memory.
+    service.DropLater(std::move(_lastPath));
+    _lastPath = path;
+    const PathCallback callback = std::move(_callback);
+    _callback = nullptr;
+    if (callback) callback(path);
 }
 
 void Seeker::CancelCurrentPathRequest() {
     if (_pending == 0) return;
-    if (PathfindingService* service = PathfindingService::Find(GetRuntime())) service->Cancel(_pending);
+    if (_service) _service->Cancel(_pending);
     _pending = 0;
     _callback = nullptr;
 }

@@ -3,6 +3,8 @@
 // supersedes the one still pending, whose callback then never runs. Disabling or destroying the
 // seeker cancels its pending request. Callbacks run on the main thread at a frame start (see
 // PathfindingService for the exact frame).
+#include <array>
+#include <cstdint>
 #include <memory>
 
 #include "engine/Component.hpp"
@@ -27,14 +29,34 @@ public:
     // The last path delivered to this seeker (errors included); null before the first.
     [[nodiscard]] const PathPtr& LastPath() const { return _lastPath; }
 
+    // Cache lines the callback will read first (its receiver's fields), warmed together with other
+    // deliveries' before the callbacks run. They are only prefetched, never read, so they may go stale;
+    // null entries are skipped.
+    using WarmLines = std::array<const void*, 6>;
+    void WarmOnDelivery(const WarmLines& lines) { _warm = lines; }
+
     void OnDisable() override;
 
     static void Reflect(TypeBuilder<Seeker>& t);
 
 private:
+    friend class PathfindingService;
+    // The service hands the seeker its answer directly: no callback object per request.
+    void Receive(PathfindingService& service, const PathPtr& path);
+    // Reads this seeker's delivery fields and prefetches its warm lines; returns a value to keep the
+    // reads from being optimised away.
+    [[nodiscard]] std::uintptr_t WarmForDelivery() const {
+        for (const void* line : _warm)
+            if (line) __builtin_prefetch(line, 1);
+        return static_cast<std::uintptr_t>(_pending) + reinterpret_cast<std::uintptr_t>(_lastPath.get());
+    }
+
+    // What a delivery touches, side by side.
     PathRequestId _pending = 0;
-    PathCallback _callback;  // kept here: the service's callback then holds only a handle
+    PathfindingService* _service = nullptr;  // outlives every component of its runtime
+    PathCallback _callback;
     PathPtr _lastPath;
+    WarmLines _warm{};
 };
 
 }  // namespace kep

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -205,6 +208,54 @@ TEST_F(ServiceTest, DestroyingOrDisablingTheSeekerCancelsItsRequest) {
     rt.Tick(0.02f);
     EXPECT_TRUE(got.empty());
     EXPECT_EQ(service.PendingCount(), 0u);
+}
+
+TEST_F(ServiceTest, ASeekerDestroyedByAnEarlierCallbackOfTheSameFrameHearsNothing) {
+    service.Configure({2, PathDelivery::NextFrame});
+    std::vector<SceneObject*> guards;
+    std::vector<Seeker*> seekers;
+    for (int i = 0; i < 40; ++i) {
+        guards.push_back(&rt.CreateObject("Guard"));
+        seekers.push_back(&guards.back()->AddComponent<Seeker>());
+    }
+    std::vector<int> heard;
+    for (int i = 0; i < 40; ++i)
+        seekers[static_cast<std::size_t>(i)]->StartPath({0.5f, 0.5f, 0}, {9.5f, 5.5f, 0}, [&, i](const PathPtr&) {
+            heard.push_back(i);
+            // The first to hear destroys every other guard, whichever order the workers finished in.
+            if (heard.size() == 1)
+                for (int j = 0; j < 40; ++j)
+                    if (j != i) rt.DestroyImmediate(*guards[static_cast<std::size_t>(j)]);
+        });
+    rt.Tick(0.02f);
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_EQ(service.PendingCount(), 0u);
+}
+
+// Replaced paths are let go of by the workers; nothing is kept past a frame or two.
+TEST_F(ServiceTest, ReplacedPathsAreFreedAndHeldOnesStay) {
+    service.Configure({2, PathDelivery::NextFrame});
+    auto& seeker = rt.CreateObject("Guard").AddComponent<Seeker>();
+    std::vector<std::weak_ptr<const Path>> replaced;
+    PathPtr kept;
+    for (int i = 0; i < 5; ++i) {
+        seeker.StartPath({0.5f, 0.5f, 0}, {9.5f, 5.5f, 0}, nullptr);
+        rt.Tick(0.02f);
+        ASSERT_TRUE(seeker.LastPath());
+        if (i == 0) kept = seeker.LastPath();
+        replaced.push_back(seeker.LastPath());
+    }
+    rt.Tick(0.02f);  // hands the last ones over
+    const auto allGone = [&] {
+        for (std::size_t i = 1; i + 1 < replaced.size(); ++i)
+            if (!replaced[i].expired()) return false;
+        return true;
+    };
+    // The workers let go of them in their own time; wait for it, with a bound.
+    for (int i = 0; i < 200 && !allGone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (std::size_t i = 1; i + 1 < replaced.size(); ++i) EXPECT_TRUE(replaced[i].expired()) << i;
+    EXPECT_FALSE(replaced.back().expired()) << "the seeker's last path";
+    EXPECT_FALSE(kept->points.empty());
 }
 
 TEST_F(ServiceTest, ACallbackMayAskForTheNextPath) {

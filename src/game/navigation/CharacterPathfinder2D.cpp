@@ -1,9 +1,11 @@
 #include "game/navigation/CharacterPathfinder2D.hpp"
 
 #include "engine/MathUtil.hpp"
+#include "engine/Runtime.hpp"
 #include "engine/TypeRegistry.hpp"
 #include "framework/character/Character.hpp"
 #include "framework/character/CharacterMovement.hpp"
+#include "pathfinding/PathfindingService.hpp"
 #include "pathfinding/Seeker.hpp"
 
 namespace kep {
@@ -33,10 +35,22 @@ void CharacterPathfinder2D::DeterminePath(Vec3 start, Vec3 end) {
     s->StartPath(start, end, [self = Ref<CharacterPathfinder2D>(this)](const PathPtr& p) {
         if (CharacterPathfinder2D* pathfinder = self.Get()) pathfinder->OnPathComplete(p);
     });
+    if (!_service) _service = PathfindingService::Find(GetRuntime());
+    WarmOnDelivery(*s);
+}
+
+void CharacterPathfinder2D::WarmOnDelivery(Seeker& s) const {
+    const auto* first = reinterpret_cast<const char*>(&DistanceToWaypointThreshold);
+    const auto* last = reinterpret_cast<const char*>(&path + 1) - 1;
+    const HandleId handle = Handle();
+    s.WarmOnDelivery({first, first + (last - first) / 2, last, Waypoints.data(), &GetTransform(),
+                      handle.index < detail::g_handleSlotCount ? &detail::g_handleSlots[handle.index] : nullptr});
 }
 
 void CharacterPathfinder2D::OnPathComplete(const PathPtr& p) {
     if (!p || p->error) return;
+    // The old path goes to the service to be dropped off this thread; its memory is cold by now.
+    if (_service) _service->DropLater(std::move(path));
     path = p;
     Waypoints = p->points;
     _waypoints = static_cast<int>(Waypoints.size());

@@ -21,6 +21,7 @@
 
 namespace kep {
 
+class PathfindingService;
 class Seeker;
 template <class T>
 class TypeBuilder;
@@ -73,12 +74,17 @@ public:
     static void Reflect(TypeBuilder<CharacterPathfinder2D>& t);
 
 private:
+    // Tells the seeker what a path's arrival reads here, so the service can warm it ahead.
+    void WarmOnDelivery(Seeker& s) const;
+
+    // Beside the public fields above: what a path's arrival touches.
     int _waypoints = 0;
+    bool _reachedDestination = false;
+    PathfindingService* _service = nullptr;  // once a path was asked for; outlives its components
+    PathPtr path;
     Vec3 _direction{0.0f, 0.0f, 0.0f};
     Vec2 _newMovement{0.0f, 0.0f};
-    bool _reachedDestination = false;
     Ref<Seeker> seeker;
-    PathPtr path;
     std::vector<DebugLine> _debugLines;
 };
 
