@@ -9,6 +9,11 @@
 
 namespace kep {
 
+namespace detail {
+std::uint32_t g_layerChanges = 0;
+}  // namespace detail
+
+
 SceneObject::SceneObject(Scene& scene, std::string name)
     : _scene(&scene), _runtime(&scene.GetRuntime()), _name(std::move(name)) {
     auto transform = std::make_unique<Transform>();
@@ -76,6 +81,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     component->_transform = _transform;
     component->_runtime = _runtime;
     Component& ref = *component;
+    if (Behaviour* b = ref.AsBehaviour()) _contactHooks |= b->ContactMask();
     _components.push_back(std::move(component));
     if (_activeInHierarchy) WakeAndEnable(ref);
     return ref;

@@ -14,6 +14,12 @@
 
 namespace kep {
 
+namespace detail {
+// Counts layer changes of any scene object (main thread only), so that indexes by layer can tell
+// when they are out of date.
+extern std::uint32_t g_layerChanges;
+}  // namespace detail
+
 class Scene;
 
 class SceneObject final : public ObjectBase {
@@ -26,7 +32,14 @@ public:
     void SetTag(std::string tag);
     [[nodiscard]] bool CompareTag(std::string_view tag) const { return _tag == tag; }
     [[nodiscard]] int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer) {
+        if (layer == _layer) return;
+        _layer = layer;
+        ++detail::g_layerChanges;
+    }
+    // The contact callbacks (Behaviour::ContactHook bits) that some behaviour ever attached here
+    // overrides: physics skips objects where none would be called. Never shrinks.
+    [[nodiscard]] std::uint8_t ContactHooks() const { return _contactHooks; }
 
     [[nodiscard]] bool ActiveSelf() const { return _activeSelf; }
     [[nodiscard]] bool ActiveInHierarchy() const { return _activeInHierarchy; }
@@ -128,6 +141,7 @@ private:
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
+    std::uint8_t _contactHooks = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _createdAtRuntime = false;

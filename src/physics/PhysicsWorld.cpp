@@ -197,6 +197,7 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
     c._world = this;
     c._listIndex = static_cast<std::int32_t>(_colliders.size());
     _colliders.push_back(&c);
+    _layerIndexStale = true;
     AttachCollider(c);
 }
 
@@ -214,6 +215,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool deliverExits) {
     _colliders[index]->_listIndex = static_cast<std::int32_t>(index);
     _colliders.pop_back();
     c._listIndex = -1;
+    _layerIndexStale = true;
 
     if (deliverExits) {
         EndContactsOf(c, body);
@@ -830,8 +832,10 @@ void PhysicsWorld::DeliverToSide(Collider2D& self, Rigidbody2D* selfBody, Collid
 
 void PhysicsWorld::DeliverToObject(SceneObject& object, const Ref<Collider2D>& other, Callback callback,
                                    const PairKey* mustStay) {
-    const Ref<SceneObject> objectRef(object);
     const std::uint8_t bit = ContactBit(callback);
+    // Nothing on the object listens for this: no call could be made, so none could change anything.
+    if (!(object.ContactHooks() & bit)) return;
+    const Ref<SceneObject> objectRef(object);
     // By index, re-checking everything before each call: a callback may add components, switch the
     // object off or end the pair. Behaviours whose class leaves this callback empty are passed over
     // without a call (nothing could have changed since the last check).
@@ -899,16 +903,18 @@ void PhysicsWorld::Overlap(const QueryShape& shape, LayerMask mask, QueryTrigger
                            std::vector<Collider2D*>& out) {
     out.clear();
     PrepareQuery();
-    struct Collect final : b2QueryCallback {
-        std::vector<b2Fixture*>* found = nullptr;
-        bool ReportFixture(b2Fixture* f) override {
-            found->push_back(f);
-            return true;
-        }
-    } collect;
     _scratch.clear();
-    collect.found = &_scratch;
-    _world->QueryAABB(&collect, shape.aabb);
+    if (!FewOnLayers(mask, _scratch)) {
+        struct Collect final : b2QueryCallback {
+            std::vector<b2Fixture*>* found = nullptr;
+            bool ReportFixture(b2Fixture* f) override {
+                found->push_back(f);
+                return true;
+            }
+        } collect;
+        collect.found = &_scratch;
+        _world->QueryAABB(&collect, shape.aabb);
+    }
     b2DistanceProxy proxy;
     proxy.Set(shape.vertices, shape.count, shape.radius);
     for (const b2Fixture* f : _scratch) {
@@ -922,6 +928,28 @@ void PhysicsWorld::Overlap(const QueryShape& shape, LayerMask mask, QueryTrigger
     }
     std::sort(out.begin(), out.end(),
               [](const Collider2D* a, const Collider2D* b) { return a->_id < b->_id; });
+}
+
+bool PhysicsWorld::FewOnLayers(LayerMask mask, std::vector<b2Fixture*>& out) {
+    if (_layerIndexStale || _layerIndexChanges != detail::g_layerChanges) {
+        for (auto& list : _byLayer) list.clear();
+        for (Collider2D* c : _colliders) {
+            const int layer = c->GetObject().Layer();
+            if (ValidLayer(layer)) _byLayer[static_cast<std::size_t>(layer)].push_back(c);
+        }
+        _layerIndexStale = false;
+        _layerIndexChanges = detail::g_layerChanges;
+    }
+    std::size_t count = 0;
+    for (int layer = 0; layer < Layers::kCount; ++layer)
+        if (mask.Contains(layer)) count += _byLayer[static_cast<std::size_t>(layer)].size();
+    if (count > kFewColliders) return false;
+    for (int layer = 0; layer < Layers::kCount; ++layer) {
+        if (!mask.Contains(layer)) continue;
+        for (const Collider2D* c : _byLayer[static_cast<std::size_t>(layer)])
+            if (c->_fixture) out.push_back(c->_fixture);
+    }
+    return true;
 }
 
 void PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask mask, std::vector<Collider2D*>& out,

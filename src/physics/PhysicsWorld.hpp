@@ -215,6 +215,9 @@ class PhysicsWorld final : public RuntimeService {
     [[nodiscard]] bool PairIsCurrent(const PairKey& key) const;
 
     // Queries.
+    // When the enabled colliders on the mask's layers are few, adds their fixtures to `out` and
+    // returns true; otherwise returns false and leaves `out` alone.
+    bool FewOnLayers(LayerMask mask, std::vector<b2Fixture*>& out);
     void Overlap(const QueryShape& shape, LayerMask mask, QueryTriggers triggers,
                  std::vector<Collider2D*>& out);
     void Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask, QueryTriggers triggers,
@@ -241,6 +244,13 @@ class PhysicsWorld final : public RuntimeService {
     std::unordered_map<PairKey, Pair, PairKeyHash> _pairs;
     std::vector<Event> _events;
     std::vector<b2Fixture*> _scratch;
+    // Enabled colliders by their object's layer, for overlaps whose mask takes in only a few:
+    // testing those few directly beats walking the broad phase. Rebuilt when colliders come or go
+    // or any object changes layer.
+    static constexpr std::size_t kFewColliders = 16;
+    std::array<std::vector<Collider2D*>, Layers::kCount> _byLayer;
+    bool _layerIndexStale = true;
+    std::uint32_t _layerIndexChanges = 0;
     std::vector<Collider2D*> _queryResult;
     std::vector<RaycastHit2D> _rayResult;
     std::uint32_t _stamp = 0;

@@ -131,5 +131,35 @@ TEST_F(QueriesTest, QueriesSeeCollidersAsTheyAreEnabledAndRemoved) {
     EXPECT_EQ(world.OverlapPoint({7, 0}), &box);
 }
 
+TEST_F(QueriesTest, OverlapsAgreeWhetherAMaskTakesInFewCollidersOrMany) {
+    // A row of walls (many on their layer) with enemies among them (few on theirs).
+    std::vector<Collider2D*> walls;
+    for (int i = 0; i < 40; ++i) walls.push_back(&Box(Object("W", {static_cast<float>(i), 0}, kWalls), {1, 1}));
+    Collider2D& a = Circle(Object("A", {3.0f, 1.0f}, kEnemies), 0.5f);
+    Collider2D& b = Circle(Object("B", {30.0f, 1.0f}, kEnemies), 0.5f);
+    Collider2D& sensor = Circle(Object("S", {3.5f, 1.5f}, kEnemies), 0.5f, true);
+    const LayerMask enemies = LayerMask::FromLayers({kEnemies});
+    const LayerMask both = LayerMask::FromLayers({kEnemies, kWalls});
+
+    EXPECT_EQ(world.OverlapCircleAll({3, 1}, 1.0f, enemies), (Colliders{&a, &sensor}));
+    EXPECT_EQ(world.OverlapCircleAll({3, 1}, 1.0f, enemies, QueryTriggers::Ignore), (Colliders{&a}));
+    EXPECT_EQ(world.OverlapCircleAll({3, 1}, 1.0f, both), (Colliders{walls[2], walls[3], walls[4], &a, &sensor}));
+    EXPECT_EQ(world.OverlapCircleAll({30, 1}, 0.5f, enemies), (Colliders{&b}));
+
+    // A layer change is seen by the next query, with no step in between, either way round.
+    b.GetObject().SetLayer(kWalls);
+    EXPECT_TRUE(world.OverlapCircleAll({30, 1}, 0.5f, enemies).empty());
+    EXPECT_EQ(world.OverlapCircleAll({30, 1}, 0.5f, LayerMask::FromLayers({kWalls})),
+              (Colliders{walls[30], &b}));
+    walls[3]->GetObject().SetLayer(kEnemies);
+    EXPECT_EQ(world.OverlapCircleAll({3, 1}, 1.0f, enemies, QueryTriggers::Ignore), (Colliders{walls[3], &a}));
+
+    // Colliders that go away or come in are seen at once.
+    a.SetEnabled(false);
+    EXPECT_EQ(world.OverlapCircleAll({3, 1}, 1.0f, enemies, QueryTriggers::Ignore), (Colliders{walls[3]}));
+    Collider2D& c = Circle(Object("C", {3.0f, 1.0f}, kEnemies), 0.5f);
+    EXPECT_EQ(world.OverlapCircleAll({3, 1}, 1.0f, enemies, QueryTriggers::Ignore), (Colliders{walls[3], &c}));
+}
+
 }  // namespace
 }  // namespace kep::test
