@@ -152,10 +152,18 @@ void AIBrain::RefreshWarm() {
     if (_current < 0) return;
     const ResolvedState& state = _states[static_cast<std::size_t>(_current)];
     std::size_t n = 0;
-    for (const Ref<AIAction>& a : state.actions)
-        if (n < _warm.at.size()) _warm.at[n++] = a.Get();
-    for (const Ref<AIDecision>& d : state.decisions)
-        if (n < _warm.at.size()) _warm.at[n++] = d.Get();
+    auto add = [&](const void* p) {
+        if (n < _warm.at.size()) _warm.at[n++] = p;
+    };
+    auto addRef = [&](HandleId id, const void* target) {
+        if (id.index < detail::g_handleSlotCount) add(&detail::g_handleSlots[id.index]);
+        add(target);
+    };
+    add(&state);
+    add(state.actions.data());
+    add(state.transitions.data());
+    for (const Ref<AIAction>& a : state.actions) addRef(a.Id(), a.Get());
+    for (const ResolvedTransition& t : state.transitions) addRef(t.decision.Id(), t.decision.Get());
 }
 
 void AIBrain::Update() {

@@ -44,8 +44,9 @@ template <class T>
 class TypeBuilder;
 
 class AIBrain : public Behaviour {
-    // The current state's actions and decisions, for WarmUp; refreshed by Update after a change.
-    WarmAddresses<8> _warm;
+    // What Update reads of the current state (its entry, its lists, their handles, the actions and
+    // decisions themselves), for WarmUp; refreshed by Update after a change.
+    WarmAddresses<20> _warm;
     int _warmState = -1;
 
   public:

@@ -95,7 +95,8 @@ void Character::WarmUp(FrameHook hook) const {
 
 void Character::RefreshWarm() {
     _warmAbilities.Clear();
-    std::size_t n = 0;
+    _warmAbilities.at[0] = _abilities.data();
+    std::size_t n = 1;
     for (const CharacterAbility* a : _abilities) {
         if (n + 2 > _warmAbilities.at.size()) break;
         _warmAbilities.at[n++] = a;

@@ -28,8 +28,9 @@ class TypeBuilder;
 enum class CharacterTypes { Player, AI };
 
 class Character : public Behaviour {
-    // The abilities' first line and the line Update reads first, for WarmUp.
-    WarmAddresses<12> _warmAbilities;
+    // The list of abilities, and each ability's first line and the line Update reads first, for
+    // WarmUp.
+    WarmAddresses<15> _warmAbilities;
 
   public:
     CharacterTypes CharacterType = CharacterTypes::AI;
