@@ -3,6 +3,7 @@
 // named in the brain's states by its Label. The brain drives it (whatever its enabled switch):
 // Initialization once when the brain starts, OnEnterState / OnExitState when a state that lists it
 // is entered or left, PerformAction at the brain's ActionsFrequency while such a state is current.
+#include <array>
 #include <string>
 
 #include "engine/Component.hpp"
@@ -22,6 +23,12 @@ class AIAction : public Behaviour {
     virtual void OnEnterState() { ActionInProgress = true; }
     virtual void OnExitState() { ActionInProgress = false; }
     virtual void PerformAction() = 0;
+
+    // Memory PerformAction reads beyond the action itself (lists, the character, its pathfinder),
+    // which the brain prefetches ahead of it. Asked when the action's state is entered; the
+    // addresses are only prefetched, so ones that go stale later are harmless.
+    using WarmList = std::array<const void*, 4>;
+    [[nodiscard]] virtual WarmList MemoryToWarm() const { return {}; }
 
     // The brain on this object; set from Awake, and by the brain when it starts.
     [[nodiscard]] AIBrain* Brain() const { return _brain; }

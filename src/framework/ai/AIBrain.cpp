@@ -163,6 +163,9 @@ void AIBrain::RefreshWarm() {
     add(state.actions.data());
     add(state.transitions.data());
     for (const Ref<AIAction>& a : state.actions) addRef(a.Id(), a.Get());
+    for (const Ref<AIAction>& a : state.actions)
+        if (const AIAction* action = a.Get())
+            for (const void* p : action->MemoryToWarm()) add(p);
     for (const ResolvedTransition& t : state.transitions) addRef(t.decision.Id(), t.decision.Get());
 }
 

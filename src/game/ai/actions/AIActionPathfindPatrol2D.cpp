@@ -15,6 +15,11 @@ void AIActionPathfindPatrol2D::Initialization() {
     if (!waypoints.empty()) currentWaypoint = waypoints.front();
 }
 
+AIAction::WarmList AIActionPathfindPatrol2D::MemoryToWarm() const {
+    const Transform* point = currentWaypoint.Get();
+    return {waypoints.data(), point, &GetTransform(), _characterPathfinder2D.Get()};
+}
+
 void AIActionPathfindPatrol2D::PerformAction() {
     if (waypoints.empty()) return;
     SetPatrolTarget();

@@ -22,6 +22,7 @@ class AIActionPathfindPatrol2D : public AIAction {
 
     void Initialization() override;
     void PerformAction() override;
+    [[nodiscard]] WarmList MemoryToWarm() const override;
     void OnDisable() override;
 
     void SetPatrolTarget();

@@ -33,6 +33,12 @@ void AIActionWanderAI2D::Initialization() {
     PickWaypoint();
 }
 
+AIAction::WarmList AIActionWanderAI2D::MemoryToWarm() const {
+    const Character* character = _character.Get();
+    return {waypoints.data(), character, character ? &character->GetTransform() : nullptr,
+            _characterPathfinder2D.Get()};
+}
+
 void AIActionWanderAI2D::PerformAction() {
     Move();
 }

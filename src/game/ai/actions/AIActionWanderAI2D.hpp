@@ -29,6 +29,7 @@ class AIActionWanderAI2D : public AIAction {
 
     void Initialization() override;
     void PerformAction() override;
+    [[nodiscard]] WarmList MemoryToWarm() const override;
     void Move();
 
     static void Reflect(TypeBuilder<AIActionWanderAI2D>& t);
