@@ -101,6 +101,16 @@ void PrefetchObject(const void* object, std::size_t size) {
     for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(p + at);
 }
 
+// Gathers every fixture a broad-phase query reports.
+struct FixtureCollector final : b2QueryCallback {
+    explicit FixtureCollector(std::vector<b2Fixture*>& into) : found(into) {}
+    bool ReportFixture(b2Fixture* f) override {
+        found.push_back(f);
+        return true;
+    }
+    std::vector<b2Fixture*>& found;
+};
+
 // The contact mask bit of a Behaviour callback.
 std::uint8_t ContactBit(void (Behaviour::*callback)(Collider2D&)) {
     if (callback == &Behaviour::OnTriggerEnter2D) return 1U << Behaviour::kTriggerEnter;
@@ -720,14 +730,7 @@ void PhysicsWorld::CollectContacts() {
         Touch(*a, *b, fa->IsSensor() || fb->IsSensor());
     }
     // Triggers on static and kinematic bodies against other non-dynamic bodies: Box2D never pairs those.
-    struct Collect final : b2QueryCallback {
-        std::vector<b2Fixture*>* found = nullptr;
-        bool ReportFixture(b2Fixture* f) override {
-            found->push_back(f);
-            return true;
-        }
-    } collect;
-    collect.found = &_scratch;
+    FixtureCollector collect(_scratch);
     if (_nonDynamicTriggersStale) {
         // Most triggers ride on dynamic bodies (a character's senses); do not visit them every step.
         _nonDynamicTriggersStale = false;
@@ -905,14 +908,7 @@ void PhysicsWorld::Overlap(const QueryShape& shape, LayerMask mask, QueryTrigger
     PrepareQuery();
     _scratch.clear();
     if (!FewOnLayers(mask, _scratch)) {
-        struct Collect final : b2QueryCallback {
-            std::vector<b2Fixture*>* found = nullptr;
-            bool ReportFixture(b2Fixture* f) override {
-                found->push_back(f);
-                return true;
-            }
-        } collect;
-        collect.found = &_scratch;
+        FixtureCollector collect(_scratch);
         _world->QueryAABB(&collect, shape.aabb);
     }
     b2DistanceProxy proxy;
