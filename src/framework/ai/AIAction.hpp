@@ -25,8 +25,8 @@ class AIAction : public Behaviour {
     virtual void PerformAction() = 0;
 
     // Memory PerformAction reads beyond the action itself (lists, the character, its pathfinder),
-    // which the brain prefetches ahead of it. Asked when the action's state is entered; the
-    // addresses are only prefetched, so ones that go stale later are harmless.
+    // which the brain prefetches ahead of it. Asked on the brain's first Update in the action's
+    // state; the addresses are only prefetched, so ones that go stale later are harmless.
     using WarmList = std::array<const void*, 4>;
     [[nodiscard]] virtual WarmList MemoryToWarm() const { return {}; }
 
