@@ -86,6 +86,22 @@ class PhysicsWorld final : public RuntimeService {
     // walls a tile thick it can be turned off.
     bool continuousPhysics = true;
 
+    // ---- broad phase ----
+    // Box2D keeps every shape's box in one tree that it grows a box at a time and never rebuilds:
+    // with bodies moving all the time the tree decays until a single query visits hundreds of
+    // nodes. The world looks at the tree's shape every kBroadPhaseCheckSteps steps and rebuilds it
+    // when it has decayed by a third since the last rebuild, or the shapes have grown or shrunk by
+    // a quarter (worlds of fewer than kBroadPhaseMinProxies shapes are left alone).
+    static constexpr int kBroadPhaseCheckSteps = 30;
+    static constexpr int kBroadPhaseMinProxies = 256;
+    // Rebuilds the tree now. Every box stays where it is, so no contact begins or ends and queries
+    // answer the same; only the time they take changes.
+    void RebuildBroadPhase();
+    // Total perimeter of the tree's inner boxes over its root's: lower is better; 0 when empty.
+    [[nodiscard]] float BroadPhaseQuality() const;
+    // How many times the tree has been rebuilt, by the world or by RebuildBroadPhase.
+    [[nodiscard]] int BroadPhaseRebuilds() const { return _broadPhaseRebuilds; }
+
     // ---- layer collision matrix (symmetric; everything collides by default) ----
     // Out-of-range layers are logged and ignored; they always collide.
     void SetLayerCollision(int layerA, int layerB, bool collide);
@@ -223,7 +239,13 @@ class PhysicsWorld final : public RuntimeService {
     void Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask, QueryTriggers triggers,
                  bool all, std::vector<RaycastHit2D>& out);
 
+    void CheckBroadPhase();
+
     std::unique_ptr<b2World> _world;
+    int _broadPhaseCheckIn = kBroadPhaseCheckSteps;
+    float _rebuiltQuality = 0.0f;
+    std::int32_t _rebuiltProxies = 0;
+    int _broadPhaseRebuilds = 0;
     std::unique_ptr<Filter> _filter;
     // Colliders without a rigid body are fixtures of shared static bodies, shaped in world space:
     // Box2D walks every body each step, so thousands of walls must not be thousands of bodies; and it
