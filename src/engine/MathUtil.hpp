@@ -1,5 +1,8 @@
 #pragma once
 // Scalar and vector helpers. Angles are in degrees, counter-clockwise positive, measured from +x.
+#include <bit>
+#include <cstdint>
+
 #include "engine/Vec.hpp"
 
 namespace kep {
@@ -75,5 +78,44 @@ inline constexpr float kNormalizeEpsilon = 0.00001f;
 [[nodiscard]] Vec2 DirectionFromAngle(float degrees);
 // Angle of a direction from +x in (-180, 180]; 0 for the zero vector.
 [[nodiscard]] float AngleFromDirection(Vec2 direction);
+
+// The last answer of DirectionFromAngle or AngleFromDirection, kept for a caller that asks again
+// with the same input most frames (a character that keeps facing one way). Inputs are compared bit
+// for bit, so the answer is always the function's own.
+class DirectionOfAngle {
+  public:
+    [[nodiscard]] Vec2 operator()(float degrees) {
+        if (!_valid || std::bit_cast<std::uint32_t>(degrees) != _degrees) {
+            _degrees = std::bit_cast<std::uint32_t>(degrees);
+            _direction = DirectionFromAngle(degrees);
+            _valid = true;
+        }
+        return _direction;
+    }
+
+  private:
+    Vec2 _direction{};
+    std::uint32_t _degrees = 0;
+    bool _valid = false;
+};
+
+class AngleOfDirection {
+  public:
+    [[nodiscard]] float operator()(Vec2 direction) {
+        const std::uint64_t key = std::uint64_t{std::bit_cast<std::uint32_t>(direction.x)} << 32 |
+                                  std::bit_cast<std::uint32_t>(direction.y);
+        if (!_valid || key != _direction) {
+            _direction = key;
+            _angle = AngleFromDirection(direction);
+            _valid = true;
+        }
+        return _angle;
+    }
+
+  private:
+    std::uint64_t _direction = 0;
+    float _angle = 0.0f;
+    bool _valid = false;
+};
 
 }  // namespace kep

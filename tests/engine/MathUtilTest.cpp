@@ -1,3 +1,4 @@
+#include <bit>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -171,6 +172,22 @@ TEST(MathUtilTest, DirectionsAndRotationsAreExactOnQuarterTurns) {
     EXPECT_EQ(AngleFromDirection(Vec2{-1, -0.0f}), 180.0f);
     EXPECT_EQ(AngleFromDirection(Vec2{0, 0}), 0.0f);
     EXPECT_TRUE(std::isnan(DirectionFromAngle(std::numeric_limits<float>::infinity()).x));
+}
+
+TEST(MathUtilTest, RememberedAnglesAndDirectionsAreTheFunctionsOwnBitForBit) {
+    const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    DirectionOfAngle direction;
+    for (const float degrees : {30.0f, 30.0f, 0.0f, -0.0f, -0.0f, 0.0f, 180.0f, -180.0f, nan, nan, 30.0f}) {
+        const Vec2 got = direction(degrees);
+        const Vec2 want = DirectionFromAngle(degrees);
+        EXPECT_EQ(bits(got.x), bits(want.x)) << degrees;
+        EXPECT_EQ(bits(got.y), bits(want.y)) << degrees;
+    }
+    AngleOfDirection angle;
+    for (const Vec2 d : {Vec2{1, 1}, Vec2{1, 1}, Vec2{-1, 0.0f}, Vec2{-1, -0.0f}, Vec2{-1, 0.0f},
+                         Vec2{0, 0}, Vec2{nan, 1}, Vec2{nan, 1}, Vec2{1, 1}})
+        EXPECT_EQ(bits(angle(d)), bits(AngleFromDirection(d))) << d.x << "," << d.y;
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ void ConeOfVision2D::FollowFacing() {
         const CharacterOrientation2D* orientation = _orientation.Get();
         const CharacterController2D* controller = character->Controller();
         if (rotation && rotation->IsActiveAndEnabled()) {
-            facing = DirectionFromAngle(rotation->CurrentRotationAngle());
+            facing = _facingOfRotation(rotation->CurrentRotationAngle());
         } else if (orientation && orientation->IsActiveAndEnabled()) {
             facing = CharacterOrientation2D::ToVector(orientation->CurrentFacingDirection());
         } else if (controller) {
@@ -190,7 +190,7 @@ void ConeOfVision2D::FollowFacing() {
         facing = NormalizeOrZero(GetTransform().Right().xy());
     }
     if (facing == Vec2::Zero()) return;
-    SetDirectionAndAngles(Vec3(facing), Vec3(0.0f, 0.0f, AngleFromDirection(facing)));
+    SetDirectionAndAngles(Vec3(facing), Vec3(0.0f, 0.0f, _angleOfFacing(facing)));
 }
 
 void ConeOfVision2D::SetTargets(std::vector<Ref<Transform>> targets) {

@@ -35,6 +35,7 @@
 #include "engine/Component.hpp"
 #include "engine/Hook.hpp"
 #include "engine/Layers.hpp"
+#include "engine/MathUtil.hpp"
 #include "engine/Object.hpp"
 #include "engine/Transform.hpp"
 #include "engine/Vec.hpp"
@@ -142,6 +143,8 @@ class ConeOfVision2D : public Behaviour {
     mutable std::size_t _abilityCount = 0;
     mutable Ref<CharacterRotation2D> _rotation;
     mutable Ref<CharacterOrientation2D> _orientation;
+    DirectionOfAngle _facingOfRotation;
+    AngleOfDirection _angleOfFacing;
 };
 
 }  // namespace kep

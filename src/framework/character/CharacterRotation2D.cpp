@@ -48,7 +48,7 @@ void CharacterRotation2D::LateProcessAbility() {
     if (!AbilityAuthorized()) return;
     Vec2 direction;
     if (!TargetDirection(direction)) return;
-    const float target = AngleFromDirection(direction);
+    const float target = _angleOfTarget(direction);
     if (InterpolateRotation) {
         const float dt = GetRuntime().GetTime().deltaTime;
         const float delta = DeltaAngle(_angle, target);

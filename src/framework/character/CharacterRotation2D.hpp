@@ -4,6 +4,7 @@
 // Use a child object as the model: turning the object that carries the body re-places the body.
 // Priority: ForcedRotation, then the weapon/aim direction (RotateToFaceWeaponDirection and a
 // direction given), then the controller's direction (RotateToFaceMovementDirection).
+#include "engine/MathUtil.hpp"
 #include "engine/Object.hpp"
 #include "engine/Vec.hpp"
 #include "framework/character/CharacterAbility.hpp"
@@ -44,6 +45,7 @@ class CharacterRotation2D : public CharacterAbility {
     Vec2 _weaponDirection{};
     bool _hasWeaponDirection = false;
     float _angle = 0.0f;
+    AngleOfDirection _angleOfTarget;
 };
 
 }  // namespace kep
