@@ -628,6 +628,13 @@ void PhysicsWorld::Sync(float dt, bool stepping) {
     constexpr std::size_t kColliderSize = std::max(sizeof(BoxCollider2D), sizeof(CircleCollider2D));
     for (std::size_t i = 0; i < _colliders.size(); ++i) {
         if (i + kAhead < _colliders.size()) PrefetchObject(_colliders[i + kAhead], kColliderSize);
+        if (i + kAhead / 2 < _colliders.size()) {
+            // Then what its check reads: its object's layer and the transforms up to its body.
+            const Collider2D& next = *_colliders[i + kAhead / 2];
+            PrefetchObject(&next.GetObject(), 128);
+            PrefetchObject(&next.GetTransform(), sizeof(Transform));
+            if (next._bodyTransform) PrefetchObject(next._bodyTransform, sizeof(Transform));
+        }
         SyncCollider(*_colliders[i]);
     }
     for (std::size_t i = 0; i < _rigidbodies.size(); ++i) {

@@ -33,7 +33,19 @@ void CharacterController2D::Impact(Vec2 direction, float force) {
 Rigidbody2D* CharacterController2D::Body() const {
     if (Rigidbody2D* b = _body.Get()) return b;
     _body = GetComponent<Rigidbody2D>();
-    return _body.Get();
+    _bodySeen = _body.Get();
+    return _bodySeen ? _body.Get() : nullptr;
+}
+
+void CharacterController2D::WarmUp(FrameHook hook) const {
+    if (hook != kFixedUpdate) return;
+    // The step reads the body's handle slot and then the body.
+    const HandleId id = _body.Id();
+    if (id.index < detail::g_handleSlotCount) __builtin_prefetch(&detail::g_handleSlots[id.index]);
+    if (_bodySeen) {
+        __builtin_prefetch(_bodySeen);
+        __builtin_prefetch(reinterpret_cast<const char*>(_bodySeen) + 64);
+    }
 }
 
 Vec2 CharacterController2D::Velocity() const {

@@ -56,6 +56,7 @@ class CharacterController2D : public Behaviour {
     [[nodiscard]] Rigidbody2D* Body() const;
 
     void FixedUpdate() override;
+    void WarmUp(FrameHook hook) const override;
 
     static void Reflect(TypeBuilder<CharacterController2D>& t);
 
@@ -64,6 +65,7 @@ class CharacterController2D : public Behaviour {
     Vec2 _impact{};
     Vec2 _speed{};
     mutable Ref<Rigidbody2D> _body;
+    mutable const Rigidbody2D* _bodySeen = nullptr;  // only ever prefetched
 };
 
 }  // namespace kep
