@@ -31,6 +31,8 @@ class Component : public ObjectBase {
 public:
     ~Component() override = default;
 
+    // False only between construction and being added to an object.
+    [[nodiscard]] bool IsAttached() const { return _object != nullptr; }
     [[nodiscard]] SceneObject& GetObject() const { return *_object; }
     [[nodiscard]] Transform& GetTransform() const { return *_transform; }
     [[nodiscard]] Runtime& GetRuntime() const { return *_runtime; }

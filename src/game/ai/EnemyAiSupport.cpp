@@ -4,13 +4,33 @@
 
 #include "engine/Log.hpp"
 #include "engine/Runtime.hpp"
+#include "engine/Scene.hpp"
+#include "engine/SceneManager.hpp"
 #include "engine/SceneObject.hpp"
 #include "game/player/CharacterHideAbility.hpp"
 
 namespace kep::enemyai {
 
 Transform* FindHidingPlayer(const Component& component) {
-    auto* hide = component.GetRuntime().FindObjectOfType<CharacterHideAbility>();
+    // What a walk through the scene would find: the first hide ability on an active object, in
+    // scene order. There is seldom more than one, and then the list of them answers at once; a
+    // level with five hundred enemies would otherwise walk the scene on each one's first look.
+    Runtime& runtime = component.GetRuntime();
+    CharacterHideAbility* only = nullptr;
+    int active = 0;
+    for (CharacterHideAbility* hide : CharacterHideAbility::Existing()) {
+        if (!hide->IsAttached() || &hide->GetRuntime() != &runtime || !hide->GetObject().ActiveInHierarchy())
+            continue;
+        only = hide;
+        if (++active > 1) break;
+    }
+    if (active == 0) return nullptr;
+    if (active == 1) {
+        const Scene& scene = only->GetObject().GetScene();
+        if (&scene == &runtime.Scenes().ActiveScene() || &scene == &runtime.Scenes().PersistentScene())
+            return &only->GetTransform();
+    }
+    auto* hide = runtime.FindObjectOfType<CharacterHideAbility>();
     return hide ? &hide->GetTransform() : nullptr;
 }
 

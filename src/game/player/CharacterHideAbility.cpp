@@ -16,6 +16,31 @@
 
 namespace kep {
 
+namespace {
+std::vector<CharacterHideAbility*>& Registry() {
+    static std::vector<CharacterHideAbility*> existing;
+    return existing;
+}
+}  // namespace
+
+CharacterHideAbility::CharacterHideAbility() {
+    AbilityPermitted = false;
+    Registry().push_back(this);
+}
+
+CharacterHideAbility::~CharacterHideAbility() {
+    auto& existing = Registry();
+    const auto it = std::find(existing.begin(), existing.end(), this);
+    if (it != existing.end()) {
+        *it = existing.back();
+        existing.pop_back();
+    }
+}
+
+const std::vector<CharacterHideAbility*>& CharacterHideAbility::Existing() {
+    return Registry();
+}
+
 void CharacterHideAbility::Initialization() {
     CharacterAbility::Initialization();
     PermitAbility(false);

@@ -46,7 +46,14 @@ class CharacterHideAbility : public CharacterAbility, public GameEventListener {
     bool allowInteraction = true;
 
     // The permission means "stands in a hide-out area": none at first.
-    CharacterHideAbility() { AbilityPermitted = false; }
+    CharacterHideAbility();
+    ~CharacterHideAbility() override;
+    CharacterHideAbility(const CharacterHideAbility&) = delete;
+    CharacterHideAbility& operator=(const CharacterHideAbility&) = delete;
+
+    // Every hide ability in existence, attached or not, in no particular order: enemies look for
+    // the player through it rather than through the whole scene (see FindHidingPlayer).
+    [[nodiscard]] static const std::vector<CharacterHideAbility*>& Existing();
 
     // Toggles between hidden and not hidden.
     virtual void Hide();
