@@ -56,6 +56,8 @@ public:
     [[nodiscard]] std::string Path() const;
 
     [[nodiscard]] Transform& GetTransform() const { return *_transform; }
+    // Where the object keeps its links (parent, children, transform), for prefetching.
+    [[nodiscard]] const void* LinksAddress() const { return &_transform; }
     [[nodiscard]] Scene& GetScene() const { return *_scene; }
     [[nodiscard]] Runtime& GetRuntime() const { return *_runtime; }
 

@@ -87,6 +87,7 @@ void Character::Start() {
         Log::Warning("Character " + GetObject().Name() + ": no InputManager with PlayerID " + PlayerID);
     }
     for (std::size_t i = 0; i < _abilities.size(); ++i) _abilities[i]->EnsureInitialized();
+    RefreshWarm();  // initialised, the abilities know what they read
 }
 
 void Character::WarmUp(FrameHook hook) const {
@@ -102,6 +103,10 @@ void Character::RefreshWarm() {
         _warmAbilities.at[n++] = a;
         _warmAbilities.at[n++] = &a->_initialized;
     }
+    // Then what the abilities read beyond themselves, as far as there is room.
+    for (const CharacterAbility* a : _abilities)
+        for (const void* p : a->MemoryToWarm())
+            if (p && n < _warmAbilities.at.size()) _warmAbilities.at[n++] = p;
 }
 
 void Character::Update() {

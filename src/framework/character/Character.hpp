@@ -28,9 +28,9 @@ class TypeBuilder;
 enum class CharacterTypes { Player, AI };
 
 class Character : public Behaviour {
-    // The list of abilities, and each ability's first line and the line Update reads first, for
-    // WarmUp.
-    WarmAddresses<15> _warmAbilities;
+    // The list of abilities, and each ability's first line, the line Update reads first and what
+    // the ability names in MemoryToWarm, for WarmUp.
+    WarmAddresses<32> _warmAbilities;
 
   public:
     CharacterTypes CharacterType = CharacterTypes::AI;

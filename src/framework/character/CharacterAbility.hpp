@@ -9,6 +9,7 @@
 // AbilityPermitted itself). The blocking lists are empty by default. The Character still calls
 // every hook on an unauthorised ability: each ability decides what "inert" means for it, since
 // some must keep reading input (a frozen, hidden player presses interact to come out).
+#include <array>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -73,6 +74,12 @@ class CharacterAbility : public Behaviour {
     virtual void OnAbilityDisable() {}
     // Abilities that must act while the character is frozen return true.
     [[nodiscard]] virtual bool ActsWhileFrozen() const { return false; }
+
+    // Addresses beyond the ability itself that its passes read first, for the character to
+    // prefetch ahead of its update; asked when the list of abilities changes and after they have
+    // initialised. Only ever prefetched, so an address gone stale costs nothing but the miss.
+    using WarmList = std::array<const void*, 3>;
+    [[nodiscard]] virtual WarmList MemoryToWarm() const { return {}; }
     [[nodiscard]] ConditionStates CurrentCondition() const;
     [[nodiscard]] MovementStates CurrentMovementState() const;
 

@@ -61,6 +61,16 @@ void CharacterRotation2D::LateProcessAbility() {
     ApplyToModel();
 }
 
+CharacterAbility::WarmList CharacterRotation2D::MemoryToWarm() const {
+    // ApplyToModel: the model's handle slot, its link to its transform, and the transform.
+    const SceneObject* model = Model();
+    if (!model) return {};
+    const HandleId id = MovementRotatingModel.Id() ? MovementRotatingModel.Id()
+                                                    : _character ? _character->CharacterModel.Id() : HandleId{};
+    const void* slot = id.index < detail::g_handleSlotCount ? &detail::g_handleSlots[id.index] : nullptr;
+    return {slot, model->LinksAddress(), &model->GetTransform()};
+}
+
 void CharacterRotation2D::ApplyToModel() const {
     SceneObject* model = Model();
     // Writing an unchanged rotation would still mark the transform as moved by hand.

@@ -34,6 +34,7 @@ class CharacterRotation2D : public CharacterAbility {
 
     void Initialization() override;
     void LateProcessAbility() override;
+    [[nodiscard]] WarmList MemoryToWarm() const override;
 
     static void Reflect(TypeBuilder<CharacterRotation2D>& t);
 
