@@ -5,7 +5,6 @@
 // deactivation or destroy, OnDestroy last. OnApplicationQuit reaches every live component.
 #include <array>
 #include <cstddef>
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -141,12 +140,7 @@ private:
     std::uint8_t _hookMask = kAllHooks;  // unknown class: every hook is called
     std::uint8_t _contactMask = kAllContactHooks;
     bool _warmsUp = false;  // the class overrides WarmUp
-    std::uint16_t _byteSize = 0;  // of the whole object (capped), when built through MakeComponent
     std::int32_t _hookSlots[kHookCount] = {-1, -1, -1};  // slots in the runtime's per-hook lists
-
-  public:
-    // The object's size in bytes as far as prefetching goes: 0 when unknown.
-    [[nodiscard]] std::size_t ByteSize() const { return _byteSize; }
 };
 
 // A few addresses a behaviour's next hook will read, kept inside the behaviour so that warming up
@@ -159,18 +153,6 @@ struct WarmAddresses {
     void Prefetch() const {
         for (const void* p : at)
             if (p) __builtin_prefetch(p);
-    }
-    // Appends, from index n while there is room, an address in every cache line of `object`, whose
-    // size is `size` bytes (at least its first line when the size is unknown); returns the new n.
-    std::size_t AddLines(std::size_t n, const void* object, std::size_t size) {
-        if (!object) return n;
-        const char* base = static_cast<const char*>(object);
-        const std::size_t bytes = size > 0 ? size : 1;
-        for (std::size_t offset = 0; offset < bytes && n < N; offset += 64) at[n++] = base + offset;
-        // An object that does not start on a line's start reaches into one line more.
-        const auto lineOf = [](const char* p) { return reinterpret_cast<std::uintptr_t>(p) / 64; };
-        if (n < N && lineOf(base + bytes - 1) != lineOf(base + (bytes - 1) / 64 * 64)) at[n++] = base + bytes - 1;
-        return n;
     }
 };
 
@@ -233,7 +215,6 @@ std::unique_ptr<T> MakeComponent(Args&&... args) {
         component->_hookMask = detail::HookMaskOf<T>();
         component->_contactMask = detail::ContactMaskOf<T>();
         component->_warmsUp = !detail::KeepsDefaultWarmUp<T>;
-        component->_byteSize = static_cast<std::uint16_t>(std::min<std::size_t>(sizeof(T), 0xFFFF));
     }
     ComponentClassSetup<T>::Apply(*component);
     return component;

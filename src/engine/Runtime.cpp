@@ -51,11 +51,9 @@ template <class F>
 void Runtime::ForEachStarted(Behaviour::FrameHook hook, F&& call) {
     // Behaviours enabled during this pass sit past `count` and are not started yet anyway.
     // Scene objects are scattered over the heap and a frame visits thousands: fetching the first
-    // lines of the behaviour a few places ahead, the rest of it a little later, and letting the one
-    // half as far ahead warm up what its hook reads, makes those memory reads overlap instead of
-    // queueing one by one.
+    // lines of the behaviour a few places ahead, and letting the one half as far ahead warm up what
+    // its hook reads, makes those memory reads overlap instead of queueing one by one.
     constexpr std::size_t kFetchAhead = 8;
-    constexpr std::size_t kRestAhead = 6;
     constexpr std::size_t kWarmAhead = 4;
     std::vector<Behaviour*>& items = _hookLists[hook].items;
     const std::size_t count = items.size();
@@ -64,14 +62,6 @@ void Runtime::ForEachStarted(Behaviour::FrameHook hook, F&& call) {
             const char* ahead = reinterpret_cast<const char*>(items[i + kFetchAhead]);
             if (ahead)
                 for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead + 64 * line);
-        }
-        if (i + kRestAhead < count) {
-            // Its first lines are in by now, telling its size: the rest of a large behaviour follows.
-            if (const Behaviour* r = items[i + kRestAhead]; r && r->_byteSize > 256) {
-                const char* base = reinterpret_cast<const char*>(r);
-                for (std::size_t offset = 256; offset < r->_byteSize; offset += 64) __builtin_prefetch(base + offset);
-                __builtin_prefetch(base + r->_byteSize - 1);
-            }
         }
         if (i + kWarmAhead < count)
             if (const Behaviour* w = items[i + kWarmAhead]; w && w->_warmsUp) w->WarmUp(hook);

@@ -2,12 +2,9 @@
 // the others are left out of its loops without changing what runs, or in which order.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -178,25 +175,6 @@ TEST(FrameHookTest, WarmUpIsAskedOnlyForTheHooksAClassRunsAndChangesNothing) {
         warmed += w->warmed.empty() ? 0 : 1;
     }
     EXPECT_GT(warmed, 0u);
-}
-
-TEST(FrameHookTest, WarmLinesCoverEveryLineOfAnObjectAndStopWhenTheListIsFull) {
-    alignas(64) static char block[1024];
-    const auto line = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p) / 64; };
-    for (const std::size_t start : {0, 16, 48, 63})
-        for (const std::size_t size : {0, 1, 16, 64, 65, 200, 256, 424}) {
-            WarmAddresses<16> warm;
-            const char* object = block + start;
-            const std::size_t n = warm.AddLines(2, object, size);
-            std::set<std::uintptr_t> want, got;
-            for (std::size_t b = 0; b < std::max<std::size_t>(size, 1); ++b) want.insert(line(object + b));
-            for (std::size_t i = 2; i < n; ++i) got.insert(line(warm.at[i]));
-            EXPECT_EQ(got, want) << "start " << start << " size " << size;
-            EXPECT_EQ(n - 2, want.size()) << "one address a line";
-        }
-    WarmAddresses<4> small;
-    EXPECT_EQ(small.AddLines(1, block, 1000), 4u);
-    EXPECT_EQ(small.AddLines(0, nullptr, 100), 0u);
 }
 
 }  // namespace

@@ -167,12 +167,6 @@ void AIBrain::RefreshWarm() {
         if (const AIAction* action = a.Get())
             for (const void* p : action->MemoryToWarm()) add(p);
     for (const ResolvedTransition& t : state.transitions) addRef(t.decision.Id(), t.decision.Get());
-    // Then the rest of each action and decision, past the first line, as far as there is room.
-    auto addRest = [&](const Behaviour* b) {
-        if (b && b->ByteSize() > 64) n = _warm.AddLines(n, reinterpret_cast<const char*>(b) + 64, b->ByteSize() - 64);
-    };
-    for (const Ref<AIAction>& a : state.actions) addRest(a.Get());
-    for (const ResolvedTransition& t : state.transitions) addRest(t.decision.Get());
 }
 
 void AIBrain::Update() {

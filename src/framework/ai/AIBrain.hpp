@@ -46,7 +46,7 @@ class TypeBuilder;
 class AIBrain : public Behaviour {
     // What Update reads of the current state (its entry, its lists, their handles, the actions and
     // decisions themselves), for WarmUp; refreshed by Update after a change.
-    WarmAddresses<48> _warm;
+    WarmAddresses<24> _warm;
     int _warmState = -1;
 
   public:

@@ -103,13 +103,10 @@ void Character::RefreshWarm() {
         _warmAbilities.at[n++] = a;
         _warmAbilities.at[n++] = &a->_initialized;
     }
-    // Then what the abilities read beyond themselves, and the rest of each, as far as there is room.
+    // Then what the abilities read beyond themselves, as far as there is room.
     for (const CharacterAbility* a : _abilities)
         for (const void* p : a->MemoryToWarm())
             if (p && n < _warmAbilities.at.size()) _warmAbilities.at[n++] = p;
-    for (const CharacterAbility* a : _abilities)
-        if (a->ByteSize() > 64)
-            n = _warmAbilities.AddLines(n, reinterpret_cast<const char*>(a) + 64, a->ByteSize() - 64);
 }
 
 void Character::Update() {
