@@ -17,9 +17,11 @@
 namespace kep {
 
 namespace {
+// Never destroyed: a runtime that outlives the function-local statics (one held in a global) still
+// destroys its hide abilities, and they take themselves off this list.
 std::vector<CharacterHideAbility*>& Registry() {
-    static std::vector<CharacterHideAbility*> existing;
-    return existing;
+    static auto* existing = new std::vector<CharacterHideAbility*>();
+    return *existing;
 }
 }  // namespace
 
