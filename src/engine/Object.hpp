@@ -43,6 +43,10 @@ extern std::uint32_t g_handleSlotCount;
     const HandleSlot& slot = g_handleSlots[id.index];
     return slot.generation == id.generation ? slot.object : nullptr;
 }
+// The slot a handle resolves through, for prefetching; null for handles beyond the table.
+[[nodiscard]] inline const void* HandleSlotAddress(HandleId id) {
+    return id.index < g_handleSlotCount ? &g_handleSlots[id.index] : nullptr;
+}
 [[nodiscard]] std::uint32_t LiveHandleCount();
 }  // namespace detail
 

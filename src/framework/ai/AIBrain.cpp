@@ -156,7 +156,7 @@ void AIBrain::RefreshWarm() {
         if (n < _warm.at.size()) _warm.at[n++] = p;
     };
     auto addRef = [&](HandleId id, const void* target) {
-        if (id.index < detail::g_handleSlotCount) add(&detail::g_handleSlots[id.index]);
+        if (const void* slot = detail::HandleSlotAddress(id)) add(slot);
         add(target);
     };
     add(&state);

@@ -40,8 +40,7 @@ Rigidbody2D* CharacterController2D::Body() const {
 void CharacterController2D::WarmUp(FrameHook hook) const {
     if (hook != kFixedUpdate) return;
     // The step reads the body's handle slot and then the body.
-    const HandleId id = _body.Id();
-    if (id.index < detail::g_handleSlotCount) __builtin_prefetch(&detail::g_handleSlots[id.index]);
+    if (const void* slot = detail::HandleSlotAddress(_body.Id())) __builtin_prefetch(slot);
     if (_bodySeen) {
         __builtin_prefetch(_bodySeen);
         __builtin_prefetch(reinterpret_cast<const char*>(_bodySeen) + 64);

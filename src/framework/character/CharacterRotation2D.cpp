@@ -67,8 +67,7 @@ CharacterAbility::WarmList CharacterRotation2D::MemoryToWarm() const {
     if (!model) return {};
     const HandleId id = MovementRotatingModel.Id() ? MovementRotatingModel.Id()
                                                     : _character ? _character->CharacterModel.Id() : HandleId{};
-    const void* slot = id.index < detail::g_handleSlotCount ? &detail::g_handleSlots[id.index] : nullptr;
-    return {slot, model->LinksAddress(), &model->GetTransform()};
+    return {detail::HandleSlotAddress(id), model->LinksAddress(), &model->GetTransform()};
 }
 
 void CharacterRotation2D::ApplyToModel() const {

@@ -44,7 +44,7 @@ void CharacterPathfinder2D::WarmOnDelivery(Seeker& s) const {
     const auto* last = reinterpret_cast<const char*>(&path + 1) - 1;
     const HandleId handle = Handle();
     s.WarmOnDelivery({first, first + (last - first) / 2, last, Waypoints.data(), &GetTransform(),
-                      handle.index < detail::g_handleSlotCount ? &detail::g_handleSlots[handle.index] : nullptr});
+                      detail::HandleSlotAddress(handle)});
 }
 
 void CharacterPathfinder2D::OnPathComplete(const PathPtr& p) {
