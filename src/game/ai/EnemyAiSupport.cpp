@@ -1,5 +1,6 @@
 #include "game/ai/EnemyAiSupport.hpp"
 
+#include <optional>
 #include <string>
 
 #include "engine/Log.hpp"
@@ -11,11 +12,10 @@
 
 namespace kep::enemyai {
 
-Transform* FindHidingPlayer(const Component& component) {
-    // What a walk through the scene would find: the first hide ability on an active object, in
+std::optional<CharacterHideAbility*> SettledHideAbility(Runtime& runtime) {
+    // What a walk through the scene would meet first: the first hide ability on an active object, in
     // scene order. There is seldom more than one, and then the list of them answers at once; a
     // level with five hundred enemies would otherwise walk the scene on each one's first look.
-    Runtime& runtime = component.GetRuntime();
     CharacterHideAbility* only = nullptr;
     int active = 0;
     for (CharacterHideAbility* hide : CharacterHideAbility::Existing()) {
@@ -28,9 +28,15 @@ Transform* FindHidingPlayer(const Component& component) {
     if (active == 1) {
         const Scene& scene = only->GetObject().GetScene();
         if (&scene == &runtime.Scenes().ActiveScene() || &scene == &runtime.Scenes().PersistentScene())
-            return &only->GetTransform();
+            return only;
     }
-    auto* hide = runtime.FindObjectOfType<CharacterHideAbility>();
+    return std::nullopt;
+}
+
+Transform* FindHidingPlayer(const Component& component) {
+    Runtime& runtime = component.GetRuntime();
+    const std::optional<CharacterHideAbility*> settled = SettledHideAbility(runtime);
+    CharacterHideAbility* hide = settled ? *settled : runtime.FindObjectOfType<CharacterHideAbility>();
     return hide ? &hide->GetTransform() : nullptr;
 }
 

@@ -1,11 +1,17 @@
 #pragma once
 // Look-ups the enemy actions and decisions share: the character they belong to, its abilities, and
 // the player as the scene's object that carries the hide ability.
+#include <optional>
 #include <string_view>
 
 #include "engine/Component.hpp"
 #include "engine/Transform.hpp"
 #include "framework/character/Character.hpp"
+
+namespace kep {
+class CharacterHideAbility;
+class Runtime;
+}  // namespace kep
 
 namespace kep::enemyai {
 
@@ -26,6 +32,11 @@ template <class T>
                                                          const Character* character) {
     return character ? character->GetTransform() : component.GetTransform();
 }
+
+// The hide ability a walk through the scene would meet first, when the list of hide abilities
+// settles it without one: null when none is on an active object, that one when it is the only one
+// and in the active or the persistent scene. Otherwise nothing, and the caller walks the scene.
+[[nodiscard]] std::optional<CharacterHideAbility*> SettledHideAbility(Runtime& runtime);
 
 // The player: the object of the scene's (first active) hide ability; null when the scene has none.
 [[nodiscard]] Transform* FindHidingPlayer(const Component& component);

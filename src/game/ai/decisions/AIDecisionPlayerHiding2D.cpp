@@ -1,9 +1,12 @@
 #include "game/ai/decisions/AIDecisionPlayerHiding2D.hpp"
 
+#include <optional>
+
 #include "engine/Runtime.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/TypeRegistry.hpp"
 #include "framework/character/CharacterController2D.hpp"
+#include "game/ai/EnemyAiSupport.hpp"
 #include "game/player/CharacterHideAbility.hpp"
 
 namespace kep {
@@ -19,7 +22,17 @@ void AIDecisionPlayerHiding2D::OnEnterState() {
 }
 
 void AIDecisionPlayerHiding2D::FindPlayer() {
-    // The first controller of the scene may be an enemy's: take the one beside a hide ability.
+    // The first controller of the scene may be an enemy's: take the one beside a hide ability. With
+    // a single hide ability, that is the first controller on its object.
+    if (const std::optional<CharacterHideAbility*> settled = enemyai::SettledHideAbility(GetRuntime())) {
+        if (CharacterHideAbility* hide = *settled) {
+            if (CharacterController2D* controller = hide->GetComponent<CharacterController2D>()) {
+                _playerController = controller;
+                _playerHideAbility = hide;
+            }
+        }
+        return;
+    }
     for (CharacterController2D* controller : GetRuntime().FindObjectsOfType<CharacterController2D>()) {
         if (CharacterHideAbility* hide = controller->GetComponent<CharacterHideAbility>()) {
             _playerController = controller;

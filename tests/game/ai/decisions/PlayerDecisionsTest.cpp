@@ -36,6 +36,24 @@ TEST_F(PlayerDecisionTest, HidingFollowsThePlayersHideAbilityNotTheFirstControll
     EXPECT_TRUE(decision.Decide());
 }
 
+TEST_F(PlayerDecisionTest, HidingNeedsAControllerBesideTheHideAbility) {
+    // A lone hide ability without a controller is no player; with a second one that has a
+    // controller, that second one is.
+    SceneObject& prop = rt.CreateObject("Prop");
+    prop.AddComponent<CharacterHideAbility>().isHidden = true;
+    auto& decision = AddDecision<AIDecisionPlayerHiding2D>();
+    Enter();
+    EXPECT_FALSE(decision._playerHideAbility);
+    EXPECT_FALSE(decision.Decide());
+
+    SceneObject& player = rt.CreateObject("Player");
+    player.AddComponent<CharacterController2D>();
+    auto& hide = player.AddComponent<CharacterHideAbility>();
+    Reenter();
+    EXPECT_EQ(decision._playerHideAbility.Get(), &hide);
+    EXPECT_FALSE(decision.Decide());
+}
+
 TEST_F(PlayerDecisionTest, HidingFindsAPlayerSpawnedAfterTheBrainStarted) {
     auto& decision = AddDecision<AIDecisionPlayerHiding2D>();
     Enter();
