@@ -32,9 +32,10 @@ void CharacterController2D::Impact(Vec2 direction, float force) {
 
 Rigidbody2D* CharacterController2D::Body() const {
     if (Rigidbody2D* b = _body.Get()) return b;
-    _body = GetComponent<Rigidbody2D>();
-    _bodySeen = _body.Get();
-    return _bodySeen ? _body.Get() : nullptr;
+    Rigidbody2D* found = GetComponent<Rigidbody2D>();
+    _body = found;
+    _bodySeen = found;
+    return found;
 }
 
 void CharacterController2D::WarmUp(FrameHook hook) const {
