@@ -1,3 +1,5 @@
+#include <box2d/box2d.h>
+
 #include <cmath>
 
 #include "physics/PhysicsFixture.hpp"
@@ -222,6 +224,27 @@ TEST_F(PhysicsTest, ColliderWithoutAUsableShapeStaysOutWithAWarning) {
     box.SetSize({1, 1});
     EXPECT_TRUE(box.IsSimulated());
     EXPECT_EQ(world.OverlapPoint({0, 0}), &box);
+}
+
+// The library's steps are bound to the program's own timer, which reads no clock (see the end of
+// PhysicsWorld.cpp). With the library's own, a step of a few hundred touching bodies shows up in
+// its profile as the fraction of a millisecond it took.
+TEST(Box2DTimer, TheLibrarysStepsReadNoClock) {
+    b2World world(b2Vec2(0.0f, 0.0f));
+    b2CircleShape circle;
+    circle.m_radius = 0.5f;
+    for (int i = 0; i < 300; ++i) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(0.3f * static_cast<float>(i % 20), 0.3f * static_cast<float>(i / 20));
+        world.CreateBody(&def)->CreateFixture(&circle, 1.0f);
+    }
+    float timed = 0.0f;
+    for (int i = 0; i < 10; ++i) {
+        world.Step(0.02f, 8, 3);
+        timed += world.GetProfile().step + world.GetProfile().solve + world.GetProfile().collide;
+    }
+    EXPECT_EQ(timed, 0.0f);
 }
 
 }  // namespace
