@@ -1198,14 +1198,3 @@ std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, 
 }
 
 }  // namespace kep
-
-// Box2D times every step, and every island within it, for a profile (b2World::GetProfile) that
-// nothing in the game reads: about five clock reads an island, and each read costs tens of
-// nanoseconds on a virtual machine. With a few hundred characters walking about that was some
-// 5 % of a frame. These definitions take the place of the library's timer: the program's own
-// symbols come first when the dynamic linker binds the library's calls, so its steps read no
-// clock, and its profile reads zero. Should a build of the library bind its calls internally,
-// its own timer simply stays in use.
-b2Timer::b2Timer() = default;
-void b2Timer::Reset() {}
-float b2Timer::GetMilliseconds() const { return 0.0f; }

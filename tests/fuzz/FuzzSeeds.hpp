@@ -42,17 +42,17 @@ inline std::vector<SaveValue> SeedValues() {
 }
 
 inline PersistenceData SeedPersistence() {
-    MMPersistent::State state;
+    PersistentObject::State state;
     state.position = Vec3{1.5f, -2.0f, 0.0f};
     state.localRotation = 90.0f;
     state.localScale = Vec3{1, 1, 1};
     state.active = true;
-    state.behaviours = std::vector<MMPersistent::ComponentState>{{"Door", true}, {"Door", false}};
-    state.renderers = std::vector<MMPersistent::ComponentState>{{"SpriteRenderer", false}};
+    state.behaviours = std::vector<PersistentObject::ComponentState>{{"Door", true}, {"Door", false}};
+    state.renderers = std::vector<PersistentObject::ComponentState>{{"SpriteRenderer", false}};
     PersistenceData d;
     d.PersistenceID = "MMPersistency";
     d.SaveDate = "2024-05-01T14:03:09+02:00";
-    d.SceneDatas["Level1"].ObjectDatas["3f2a9c0d5e6b7a8c9d0e1f2a3b4c5d6e"] = MMPersistent::FormatState(state);
+    d.SceneDatas["Level1"].ObjectDatas["3f2a9c0d5e6b7a8c9d0e1f2a3b4c5d6e"] = PersistentObject::FormatState(state);
     d.SceneDatas["Level1"].ObjectDatas["Level1:Crates/Crate"] = "{\"active\":false}";
     d.SceneDatas["Level2"];
     return d;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/save/MMPersistent.hpp"
+#include "framework/save/PersistentObject.hpp"
 #include "framework/save/PersistenceManager.hpp"
 #include "framework/save/RecordCodec.hpp"
 #include "framework/save/SaveBinary.hpp"
@@ -90,13 +90,13 @@ inline bool FuzzBinaryEncrypted(std::string_view input) {
 
 // A persistent object's text: parse, format, parse again, format again: the same text.
 inline bool PersistentTextRoundTrips(const std::string& text) {
-    MMPersistent::State state;
+    PersistentObject::State state;
     std::string error;
-    if (!MMPersistent::ParseState(text, state, error)) return true;
-    const std::string formatted = MMPersistent::FormatState(state);
-    MMPersistent::State again;
-    if (!MMPersistent::ParseState(formatted, again, error)) return false;
-    return MMPersistent::FormatState(again) == formatted;
+    if (!PersistentObject::ParseState(text, state, error)) return true;
+    const std::string formatted = PersistentObject::FormatState(state);
+    PersistentObject::State again;
+    if (!PersistentObject::ParseState(formatted, again, error)) return false;
+    return PersistentObject::FormatState(again) == formatted;
 }
 
 // The persistence file, read as its record (any method), and every object text inside it.

@@ -226,10 +226,9 @@ TEST_F(PhysicsTest, ColliderWithoutAUsableShapeStaysOutWithAWarning) {
     EXPECT_EQ(world.OverlapPoint({0, 0}), &box);
 }
 
-// The library's steps are bound to the program's own timer, which reads no clock (see the end of
-// PhysicsWorld.cpp). With the library's own, a step of a few hundred touching bodies shows up in
-// its profile as the fraction of a millisecond it took.
-TEST(Box2DTimer, TheLibrarysStepsReadNoClock) {
+// Nothing of ours stands in for the library's own symbols: its step profile is its own timer's, so a
+// step of a few hundred touching bodies shows up there as the fraction of a millisecond it took.
+TEST(Box2DTimer, TheLibraryKeepsItsOwnStepProfile) {
     b2World world(b2Vec2(0.0f, 0.0f));
     b2CircleShape circle;
     circle.m_radius = 0.5f;
@@ -244,7 +243,7 @@ TEST(Box2DTimer, TheLibrarysStepsReadNoClock) {
         world.Step(0.02f, 8, 3);
         timed += world.GetProfile().step + world.GetProfile().solve + world.GetProfile().collide;
     }
-    EXPECT_EQ(timed, 0.0f);
+    EXPECT_GT(timed, 0.0f);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "framework/save/SaveTypes.hpp"
 
 #include "engine/TypeRegistry.hpp"
-#include "framework/save/MMPersistent.hpp"
+#include "framework/save/PersistentObject.hpp"
 #include "framework/save/PersistenceManager.hpp"
 #include "framework/save/SaveLoadMethods.hpp"
 
@@ -13,7 +13,7 @@ void RegisterSaveTypes(TypeRegistry& registry) {
                                     {"JsonEncrypted", SaveLoadMethods::JsonEncrypted},
                                     {"Binary", SaveLoadMethods::Binary},
                                     {"BinaryEncrypted", SaveLoadMethods::BinaryEncrypted}});
-    registry.Register<MMPersistent>("MMPersistent");
+    registry.Register<PersistentObject>("PersistentObject");
     registry.Register<PersistenceManager>("PersistenceManager");
 }
 

@@ -3,7 +3,7 @@ namespace kep {
 
 class TypeRegistry;
 
-// The save methods enumeration, MMPersistent and PersistenceManager; called from RegisterFrameworkTypes.
+// The save methods enumeration, PersistentObject and PersistenceManager; called from RegisterFrameworkTypes.
 void RegisterSaveTypes(TypeRegistry& registry);
 
 }  // namespace kep

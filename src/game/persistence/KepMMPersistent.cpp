@@ -5,7 +5,7 @@
 namespace kep {
 
 void KepMMPersistent::Reflect(TypeBuilder<KepMMPersistent>& t) {
-    t.Base<MMPersistent>();
+    t.Base<PersistentObject>();
 }
 
 void KepMMPersistent::GenerateGuid() {

@@ -4,14 +4,14 @@
 // every marker that lacks it), so saved states stay attached to their objects when objects are
 // renamed or moved in the hierarchy. A marker still without one uses the identifier derived from
 // the scene name and the object's path.
-#include "framework/save/MMPersistent.hpp"
+#include "framework/save/PersistentObject.hpp"
 
 namespace kep {
 
 template <class T>
 class TypeBuilder;
 
-class KepMMPersistent : public MMPersistent {
+class KepMMPersistent : public PersistentObject {
   public:
     static void Reflect(TypeBuilder<KepMMPersistent>& t);
 

@@ -9,7 +9,7 @@
 
 #include "engine/FileUtil.hpp"
 #include "engine/TypeRegistry.hpp"
-#include "framework/save/MMPersistent.hpp"
+#include "framework/save/PersistentObject.hpp"
 
 namespace kep {
 namespace {
@@ -76,7 +76,7 @@ class Fixer {
         const TypeInfo* info = _registry.Find(typeName);
         if (info && info->kind == TypeKind::Component && info->FindField(kIdField) && info->createComponent) {
             std::unique_ptr<Component> probe = info->createComponent();
-            marker = dynamic_cast<MMPersistent*>(probe.get()) != nullptr;
+            marker = dynamic_cast<PersistentObject*>(probe.get()) != nullptr;
         }
         _markerCache.emplace(typeName, marker);
         return marker;
@@ -128,7 +128,7 @@ class Fixer {
 
     std::string Generate() {
         ++_written;
-        return _newId ? _newId() : MMPersistent::NewGuid();
+        return _newId ? _newId() : PersistentObject::NewGuid();
     }
 
     void Remember(const std::string& id, const std::string& where) { seen[id].push_back(where); }

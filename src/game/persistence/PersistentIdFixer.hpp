@@ -2,7 +2,7 @@
 // `kep check --fix-ids`: gives every persistent-object marker placed in a scene file an identifier
 // of its own, written into the file, so that saved states stay attached to their objects for good.
 //
-// Markers are components whose type is a MMPersistent (KepMMPersistent and its kind). A marker
+// Markers are components whose type is a PersistentObject (KepMMPersistent and its kind). A marker
 // entry in a scene with an empty or missing "UniqueID" gets a fresh one; one that has an identifier
 // keeps it. A marker that comes from a prefab gets an override entry on the instance (on the
 // instance object, or a child entry merging into the prefab's child of that name), since an

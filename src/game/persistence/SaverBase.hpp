@@ -7,7 +7,7 @@
 // immediately before every save or load. A derived saver reacts to the events it cares about in
 // OnGameEvent and uses SaveToMemory / LoadWithFallback / DeleteSave / SetToDefault.
 //
-//     class DoorSaver : public KepSaver<MMDoorRecord> {
+//     class DoorSaver : public KepSaver<DoorRecord> {
 //         void OnGameEvent(const GameEvent& e) override {
 //             if (e.EventName == "Save") SaveToMemory(BuildRecord());
 //             else if (e.EventName == "Load") { if (auto r = LoadWithFallback()) Apply(*r); }

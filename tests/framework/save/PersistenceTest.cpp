@@ -6,7 +6,7 @@
 #include "engine/TypeRegistry.hpp"
 #include "framework/FrameworkTypes.hpp"
 #include "framework/GameEvent.hpp"
-#include "framework/save/MMPersistent.hpp"
+#include "framework/save/PersistentObject.hpp"
 #include "framework/save/PersistenceManager.hpp"
 
 namespace kep::savetest {
@@ -23,7 +23,7 @@ struct GlowRenderer : Behaviour {
 
 struct Rig {
     SceneObject* object;
-    MMPersistent* persistent;
+    PersistentObject* persistent;
     Lamp* first;
     Lamp* second;
     GlowRenderer* glow;
@@ -31,21 +31,21 @@ struct Rig {
 
 Rig MakeRig(Runtime& rt, const std::string& name, SceneObject* parent = nullptr) {
     SceneObject& o = rt.CreateObject(name, parent);
-    Rig r{&o, &o.AddComponent<MMPersistent>(), &o.AddComponent<Lamp>(), &o.AddComponent<Lamp>(),
+    Rig r{&o, &o.AddComponent<PersistentObject>(), &o.AddComponent<Lamp>(), &o.AddComponent<Lamp>(),
           &o.AddComponent<GlowRenderer>()};
     return r;
 }
 
-class MMPersistentTest : public SaveFixture {
+class PersistentObjectTest : public SaveFixture {
   protected:
-    MMPersistentTest() {
+    PersistentObjectTest() {
         RegisterFrameworkTypes(TypeRegistry::Global());
         _runtime->Scenes().RegisterScene("Level1", "", [](Scene&) { return true; });
         _runtime->Scenes().LoadSceneNow("Level1");
     }
 };
 
-TEST_F(MMPersistentTest, SavesAndRestoresEveryPart) {
+TEST_F(PersistentObjectTest, SavesAndRestoresEveryPart) {
     Rig r = MakeRig(*_runtime, "Crate");
     Transform& t = r.object->GetTransform();
     t.SetPosition({3, -4, 1});
@@ -57,7 +57,7 @@ TEST_F(MMPersistentTest, SavesAndRestoresEveryPart) {
     EXPECT_EQ(text,
               "{\"position\":{\"x\":3,\"y\":-4,\"z\":1},\"localRotation\":45,\"localScale\":{\"x\":2,\"y\":2,"
               "\"z\":1},"
-              "\"active\":true,\"behaviours\":[{\"type\":\"MMPersistent\",\"enabled\":true},{\"type\":"
+              "\"active\":true,\"behaviours\":[{\"type\":\"PersistentObject\",\"enabled\":true},{\"type\":"
               "\"Lamp\",\"enabled\":true},"
               "{\"type\":\"Lamp\",\"enabled\":false}],\"renderers\":[{\"type\":\"GlowRenderer\",\"enabled\":"
               "false}]}");
@@ -77,7 +77,7 @@ TEST_F(MMPersistentTest, SavesAndRestoresEveryPart) {
     EXPECT_FALSE(r.glow->Enabled());
 }
 
-TEST_F(MMPersistentTest, EachPartHasItsOwnSwitch) {
+TEST_F(PersistentObjectTest, EachPartHasItsOwnSwitch) {
     Rig r = MakeRig(*_runtime, "Crate");
     r.object->GetTransform().SetPosition({5, 5, 0});
     r.persistent->SavePosition = false;
@@ -95,7 +95,7 @@ TEST_F(MMPersistentTest, EachPartHasItsOwnSwitch) {
     EXPECT_EQ(r.object->GetTransform().Position(), (Vec3{9, 9, 0}));
 }
 
-TEST_F(MMPersistentTest, AnObjectSavedInactiveComesBackInactiveWithoutEnablingItsBehaviours) {
+TEST_F(PersistentObjectTest, AnObjectSavedInactiveComesBackInactiveWithoutEnablingItsBehaviours) {
     Rig r = MakeRig(*_runtime, "Door");
     r.object->SetActive(false);
     const std::string text = r.persistent->OnSave();
@@ -118,7 +118,7 @@ TEST_F(MMPersistentTest, AnObjectSavedInactiveComesBackInactiveWithoutEnablingIt
     EXPECT_EQ(r.second->enables, secondEnables);
 }
 
-TEST_F(MMPersistentTest, TextThatDoesNotParseChangesNothing) {
+TEST_F(PersistentObjectTest, TextThatDoesNotParseChangesNothing) {
     Rig r = MakeRig(*_runtime, "Crate");
     r.object->GetTransform().SetPosition({1, 2, 0});
     for (const char* bad : {"", "{", "[]", "{\"position\":{\"x\":1}}", "{\"active\":1}", "{\"velocity\":3}",
@@ -130,14 +130,14 @@ TEST_F(MMPersistentTest, TextThatDoesNotParseChangesNothing) {
     }
 }
 
-TEST_F(MMPersistentTest, IdentifierIsTheGivenOneOrDerivedFromSceneAndPath) {
+TEST_F(PersistentObjectTest, IdentifierIsTheGivenOneOrDerivedFromSceneAndPath) {
     Rig parent = MakeRig(*_runtime, "Room");
     Rig child = MakeRig(*_runtime, "Crate", parent.object);
     EXPECT_EQ(child.persistent->GetGuid(), "Level1:Room/Crate");
     child.persistent->GenerateGuid();
     EXPECT_EQ(child.persistent->UniqueID.size(), 32u);
     EXPECT_EQ(child.persistent->GetGuid(), child.persistent->UniqueID);
-    EXPECT_NE(MMPersistent::NewGuid(), MMPersistent::NewGuid());
+    EXPECT_NE(PersistentObject::NewGuid(), PersistentObject::NewGuid());
 }
 
 class PersistenceManagerTest : public SaveFixture {
@@ -147,9 +147,9 @@ class PersistenceManagerTest : public SaveFixture {
             SceneObject& m = s.CreateObject("Persistence");
             manager = &m.AddComponent<PersistenceManager>();
             SceneObject& a = s.CreateObject("A");
-            a.AddComponent<MMPersistent>().UniqueID = "crate-a";
+            a.AddComponent<PersistentObject>().UniqueID = "crate-a";
             SceneObject& hidden = s.CreateObject("Hidden");
-            hidden.AddComponent<MMPersistent>().UniqueID = "crate-hidden";
+            hidden.AddComponent<PersistentObject>().UniqueID = "crate-hidden";
             hidden.SetActive(false);
             return true;
         });
@@ -239,7 +239,7 @@ TEST_F(PersistenceManagerTest, ListenSwitchesAndTheAlwaysHandledEvents) {
 
 TEST_F(PersistenceManagerTest, TwoObjectsWithOneIdentifierKeepTheLaterOne) {
     SceneObject& b = _runtime->CreateObject("B");
-    b.AddComponent<MMPersistent>().UniqueID = "crate-a";
+    b.AddComponent<PersistentObject>().UniqueID = "crate-a";
     b.GetTransform().SetPosition({8, 8, 0});
     manager->SaveToMemory();
     const auto& objects = manager->SceneDatas.at("Level1").ObjectDatas;

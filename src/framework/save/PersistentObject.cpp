@@ -1,4 +1,4 @@
-#include "framework/save/MMPersistent.hpp"
+#include "framework/save/PersistentObject.hpp"
 
 #include <map>
 #include <random>
@@ -39,10 +39,10 @@ std::vector<std::pair<std::string, Behaviour*>> BehavioursOf(const SceneObject& 
 }
 
 void ApplyEnabled(const SceneObject& object, bool renderers,
-                  const std::vector<MMPersistent::ComponentState>& states) {
+                  const std::vector<PersistentObject::ComponentState>& states) {
     const auto live = BehavioursOf(object, renderers);
     std::map<std::string, int> seen;
-    for (const MMPersistent::ComponentState& s : states) {
+    for (const PersistentObject::ComponentState& s : states) {
         int index = seen[s.type]++;
         for (const auto& [name, behaviour] : live) {
             if (name != s.type) continue;
@@ -56,26 +56,26 @@ void ApplyEnabled(const SceneObject& object, bool renderers,
 
 }  // namespace
 
-void MMPersistent::Reflect(TypeBuilder<MMPersistent>& t) {
-    t.Field("UniqueID", &MMPersistent::UniqueID);
-    t.Field("SavePosition", &MMPersistent::SavePosition);
-    t.Field("SaveLocalRotation", &MMPersistent::SaveLocalRotation);
-    t.Field("SaveLocalScale", &MMPersistent::SaveLocalScale);
-    t.Field("SaveActiveState", &MMPersistent::SaveActiveState);
-    t.Field("SaveActiveAndEnabledStates", &MMPersistent::SaveActiveAndEnabledStates);
-    t.Field("SaveRenderersEnabledStates", &MMPersistent::SaveRenderersEnabledStates);
-    t.Operation("GenerateGuid", &MMPersistent::GenerateGuid);
+void PersistentObject::Reflect(TypeBuilder<PersistentObject>& t) {
+    t.Field("UniqueID", &PersistentObject::UniqueID);
+    t.Field("SavePosition", &PersistentObject::SavePosition);
+    t.Field("SaveLocalRotation", &PersistentObject::SaveLocalRotation);
+    t.Field("SaveLocalScale", &PersistentObject::SaveLocalScale);
+    t.Field("SaveActiveState", &PersistentObject::SaveActiveState);
+    t.Field("SaveActiveAndEnabledStates", &PersistentObject::SaveActiveAndEnabledStates);
+    t.Field("SaveRenderersEnabledStates", &PersistentObject::SaveRenderersEnabledStates);
+    t.Operation("GenerateGuid", &PersistentObject::GenerateGuid);
 }
 
-std::string MMPersistent::GetGuid() const {
+std::string PersistentObject::GetGuid() const {
     return UniqueID.empty() ? DerivedGuid() : UniqueID;
 }
 
-std::string MMPersistent::DerivedGuid() const {
+std::string PersistentObject::DerivedGuid() const {
     return GetObject().GetScene().Name() + ":" + GetObject().Path();
 }
 
-std::string MMPersistent::NewGuid() {
+std::string PersistentObject::NewGuid() {
     static constexpr char kHex[] = "0123456789abcdef";
     std::random_device device;
     std::string id;
@@ -86,11 +86,11 @@ std::string MMPersistent::NewGuid() {
     return id;
 }
 
-void MMPersistent::GenerateGuid() {
+void PersistentObject::GenerateGuid() {
     UniqueID = NewGuid();
 }
 
-MMPersistent::State MMPersistent::CaptureState() const {
+PersistentObject::State PersistentObject::CaptureState() const {
     State s;
     const Transform& t = GetTransform();
     if (SavePosition) s.position = t.Position();
@@ -108,7 +108,7 @@ MMPersistent::State MMPersistent::CaptureState() const {
     return s;
 }
 
-void MMPersistent::ApplyState(const State& s) {
+void PersistentObject::ApplyState(const State& s) {
     Transform& t = GetTransform();
     if (SavePosition && s.position) t.SetPosition(*s.position);
     if (SaveLocalRotation && s.localRotation) t.SetLocalRotation(*s.localRotation);
@@ -121,21 +121,21 @@ void MMPersistent::ApplyState(const State& s) {
     if (SaveActiveState && s.active && *s.active) GetObject().SetActive(true);
 }
 
-std::string MMPersistent::OnSave() {
+std::string PersistentObject::OnSave() {
     return FormatState(CaptureState());
 }
 
-void MMPersistent::OnLoad(const std::string& data) {
+void PersistentObject::OnLoad(const std::string& data) {
     State state;
     std::string error;
     if (!ParseState(data, state, error)) {
-        Log::Warning("MMPersistent on " + GetObject().Path() + ": saved state does not load: " + error);
+        Log::Warning("PersistentObject on " + GetObject().Path() + ": saved state does not load: " + error);
         return;
     }
     ApplyState(state);
 }
 
-std::string MMPersistent::FormatState(const State& s) {
+std::string PersistentObject::FormatState(const State& s) {
     SaveValue v = SaveValue::MakeObject();
     if (s.position) v.Add("position", ToSaveValue(*s.position));
     if (s.localRotation) v.Add("localRotation", *s.localRotation);
@@ -149,7 +149,7 @@ std::string MMPersistent::FormatState(const State& s) {
     return text;
 }
 
-bool MMPersistent::ParseState(const std::string& text, State& out, std::string& error) {
+bool PersistentObject::ParseState(const std::string& text, State& out, std::string& error) {
     SaveValue v;
     if (!ParseSaveJson(text, v, error)) return false;
     if (!v.Is(SaveValue::Kind::Object)) {

@@ -20,9 +20,9 @@ namespace kep {
 template <class T>
 class TypeBuilder;
 
-class MMPersistent : public Behaviour, public IPersistent {
+class PersistentObject : public Behaviour, public IPersistent {
   public:
-    static void Reflect(TypeBuilder<MMPersistent>& t);
+    static void Reflect(TypeBuilder<PersistentObject>& t);
 
     // Empty: the identifier is derived from the scene name and the object's path (DerivedGuid).
     std::string UniqueID;
