@@ -24,24 +24,25 @@
 namespace kep::app {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: kep <command> [options]\n"
-    "\n"
-    "commands:\n"
-    "  play        run the game\n"
+// The options of `kep play`, shared by `kep --help` and `kep play --help`.
+constexpr const char* kPlayOptions =
     "      --headless          run without a display (fixed 1/60 s step, reproducible)\n"
     "      --frames N          stop after N frames (required with --headless)\n"
     "      --scene NAME        scene to start in (default StartScreen, else a built-in empty scene)\n"
-    "      --content DIR       the content folder (default content)\n"
-    "      --data-dir DIR      where saves and prefs live\n"
+    "      --content DIR       the content folder, which must hold scenes (default content)\n"
+    "      --data-dir DIR      where saves and prefs live (else $KEP_DATA_DIR, else ~/.local/share/kep)\n"
     "      --seed N            seed of the random source (default 1)\n"
-    "      --log-level LEVEL   info, warning or error (default info)\n"
+    "      --log-level LEVEL   debug, info, warning or error (default info)\n"
     "      --log FILE          also write the log to FILE\n"
     "      --shots DIR         write PNG frames to DIR (the last frame, and `shot` lines)\n"
     "      --every K           with --shots: every K-th frame\n"
-    "      --input FILE        headless: an input script (see the README)\n"
+    "      --input FILE        headless: an input script (see the README); a line it cannot carry out\n"
+    "                          ends the run with exit 1\n"
     "      --overlays LIST     debug overlays: all, or some of colliders,zones,cones,noise,paths,ai\n"
     "      --size WxH          window or frame size in pixels (default 1280x720)\n"
+    "      --help, -h          this list\n";
+
+constexpr const char* kOtherCommands =
     "  check       load every scene, prefab and record and list every data error\n"
     "      --content DIR       the content folder (default content)\n"
     "      --fix-ids           first write an id into every persistent object of the scenes that lacks one\n"
@@ -50,6 +51,11 @@ constexpr const char* kUsage =
     "      --key KEY           key of the encrypted methods (default MyVaultWords)\n"
     "  --help      this text\n"
     "  --version   the version\n";
+
+std::string Usage() {
+    return std::string("usage: kep <command> [options]\n\ncommands:\n  play        run the game\n") + kPlayOptions +
+           kOtherCommands;
+}
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
@@ -82,6 +88,10 @@ int ParsePlay(const std::vector<std::string>& args, std::size_t i) {
             }
             return args[++i];
         };
+        if (a == "--help" || a == "-h") {
+            std::printf("usage: kep play [options]\n\noptions:\n%s", kPlayOptions);
+            return 0;
+        }
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
@@ -98,6 +108,7 @@ int ParsePlay(const std::vector<std::string>& args, std::size_t i) {
             auto v = value("--content");
             if (!v) return 2;
             o.contentDir = *v;
+            o.contentRequired = true;
         } else if (a == "--data-dir") {
             auto v = value("--data-dir");
             if (!v) return 2;
@@ -109,7 +120,7 @@ int ParsePlay(const std::vector<std::string>& args, std::size_t i) {
         } else if (a == "--log-level") {
             auto v = value("--log-level");
             if (!v) return 2;
-            if (!ParseLogLevel(*v, o.logLevel)) return Fail("--log-level takes info, warning or error");
+            if (!ParseLogLevel(*v, o.logLevel)) return Fail("--log-level takes debug, info, warning or error");
         } else if (a == "--shots") {
             auto v = value("--shots");
             if (!v) return 2;
@@ -192,7 +203,7 @@ int ParseCheck(const std::vector<std::string>& args, std::size_t i) {
 
 int RunCommandLine(const std::vector<std::string>& args) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        std::fputs(kUsage, args.empty() ? stderr : stdout);
+        std::fputs(Usage().c_str(), args.empty() ? stderr : stdout);
         return args.empty() ? 2 : 0;
     }
     if (args[0] == "--version") {

@@ -55,7 +55,7 @@ void DrawCones(DebugDraw& draw, Runtime& runtime) {
             if (!t) continue;
             const Vec2 at = t->Position().xy();
             draw.Line("cones", origin, at, kConeSeeing);
-            draw.Label("cones", at, "sees " + t->GetObject().Name(), kConeSeeing, 0.0f, {0.0f, 26.0f});
+            draw.Label("cones", at, "sees " + DebugDraw::LabelName(t->GetObject().Name()), kConeSeeing, 0.0f, {0.0f, 26.0f});
         }
     }
 }
@@ -108,7 +108,7 @@ void DrawPaths(DebugDraw& draw, Runtime& runtime) {
         }
         const Vec2 goal = destination->Position().xy();
         draw.Box("paths", goal, {0.5f, 0.5f}, 0.0f, kPath);
-        draw.Label("paths", goal, "to " + destination->GetObject().Name(), kPath, 0.0f, {0.0f, 22.0f});
+        draw.Label("paths", goal, "to " + DebugDraw::LabelName(destination->GetObject().Name()), kPath, 0.0f, {0.0f, 22.0f});
     }
 }
 
@@ -129,7 +129,7 @@ std::string BrainLabel(const AIBrain& brain) {
     std::snprintf(seconds, sizeof seconds, " %.1fs", static_cast<double>(brain.TimeInThisState()));
     state += seconds;
     if (!brain.BrainActive) state += " (off)";
-    if (const Transform* target = brain.Target.Get()) state += " -> " + target->GetObject().Name();
+    if (const Transform* target = brain.Target.Get()) state += " -> " + DebugDraw::LabelName(target->GetObject().Name());
     return state;
 }
 

@@ -43,9 +43,16 @@ bool GameSession::Start(std::string& error) {
     EnsureTypesRegistered();
     RegisterRenderTypes(TypeRegistry::Global());
     std::error_code ec;
-    if (std::filesystem::is_directory(_options.contentDir, ec)) {
+    const bool contentFound = std::filesystem::is_directory(_options.contentDir, ec);
+    int scenes = 0;
+    if (contentFound) {
         ContentLibrary::Use(rt, _options.contentDir);
-        RegisterContentScenes(rt.Scenes(), _options.contentDir);
+        scenes = RegisterContentScenes(rt.Scenes(), _options.contentDir);
+    }
+    if (_options.contentRequired && scenes == 0) {
+        error = "the content folder '" + _options.contentDir + "' " +
+                (contentFound ? "holds no scenes (scenes/*.json)" : "does not exist");
+        return false;
     }
     if (!rt.Scenes().HasScene("Empty")) rt.Scenes().RegisterScene("Empty", "", [](Scene&) { return true; });
     _firstScene = !_options.scene.empty()               ? _options.scene

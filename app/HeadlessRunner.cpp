@@ -15,6 +15,23 @@
 #include "render/SoftwareTarget.hpp"
 
 namespace kep::app {
+namespace {
+
+// "file:line: ..." for the first line this run could never carry out: one past the last frame, or a
+// shot with nowhere to write it.
+std::string LineThatCannotRun(const InputScript& script, const PlayOptions& options) {
+    for (const ScriptCommand& c : script.commands) {
+        const std::string where = script.fileName + ":" + std::to_string(c.line) + ": ";
+        if (c.frame > *options.frames)
+            return where + "frame " + std::to_string(c.frame) + " is past the last frame of the run (--frames " +
+                   std::to_string(*options.frames) + ")";
+        if (c.kind == ScriptCommand::Kind::Shot && options.shotsDir.empty())
+            return where + "a shot needs --shots DIR";
+    }
+    return {};
+}
+
+}  // namespace
 
 int RunHeadless(const PlayOptions& options) {
     if (!options.frames) {
@@ -28,6 +45,10 @@ int RunHeadless(const PlayOptions& options) {
         if (!parsed) {
             std::fprintf(stderr, "kep: %s\n", error.c_str());
             return 2;
+        }
+        if (const std::string problem = LineThatCannotRun(*parsed, options); !problem.empty()) {
+            std::fprintf(stderr, "kep: %s\n", problem.c_str());
+            return 1;
         }
         script.emplace(std::move(*parsed));
     }
@@ -61,7 +82,15 @@ int RunHeadless(const PlayOptions& options) {
     long ran = 0;
     bool failed = false;
     for (long frame = 1; frame <= frames; ++frame) {
-        if (script) script->BeforeFrame(frame, rt);
+        if (script) {
+            script->BeforeFrame(frame, rt);
+            if (!script->Failure().empty()) {
+                std::fprintf(stderr, "kep: the input script stopped the run at frame %ld: %s\n", frame,
+                             script->Failure().c_str());
+                rt.Quit();
+                return 1;
+            }
+        }
         rt.Tick(kStep);
         ran = frame;
         const bool quit = (script && script->QuitAfter(frame)) || rt.IsQuitting();

@@ -207,6 +207,7 @@ std::optional<InputScript> ParseInputScript(std::string_view text, std::string f
         const std::vector<std::string_view> words = Split(line);
         ScriptCommand command;
         command.line = lineNumber;
+        command.text = std::string(line);
         if (auto problem = ParseCommand(line, words, command)) {
             error = script.fileName + ":" + std::to_string(lineNumber) + ": " + *problem;
             return std::nullopt;

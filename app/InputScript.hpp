@@ -49,6 +49,7 @@ struct ScriptCommand {
     ScriptTarget target;   // click, drag start, pointer
     ScriptTarget target2;  // drag end
     int line = 0;
+    std::string text;  // the line as written, less its comment
 };
 
 struct InputScript {

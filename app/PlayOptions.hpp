@@ -14,6 +14,9 @@ struct PlayOptions {
     std::optional<long> frames;  // stop after this many; required headless
     std::string scene;           // empty: StartScreen, or the built-in Empty scene without one
     std::string contentDir = "content";
+    // Given on the command line: then a missing folder, or one without scenes, is an error rather
+    // than the built-in empty scene.
+    bool contentRequired = false;
     std::string dataDir;
     std::uint64_t seed = 1;
     LogLevel logLevel = LogLevel::Info;

@@ -16,14 +16,20 @@ std::string ScriptPlayer::Where(int line) const {
     return _script.fileName + ":" + std::to_string(line);
 }
 
-bool ScriptPlayer::Resolve(const ScriptTarget& target, int line, Runtime& runtime, Vec2& out) const {
+void ScriptPlayer::Fail(int line, const std::string& what) {
+    const std::string message = Where(line) + ": " + what;
+    Log::Error(message);
+    if (_failure.empty()) _failure = message;
+}
+
+bool ScriptPlayer::Resolve(const ScriptTarget& target, int line, Runtime& runtime, Vec2& out) {
     if (target.point) {
         out = *target.point;
         return true;
     }
     SceneObject* object = runtime.Find(target.path);
     if (!object) {
-        Log::Error(Where(line) + ": no active object '" + target.path + "' to point at");
+        Fail(line, "no active object '" + target.path + "' to point at");
         return false;
     }
     out = RectTransform::ScreenRectOf(*object).Center();
@@ -60,6 +66,7 @@ void ScriptPlayer::BeforeFrame(long frame, Runtime& runtime) {
 
     for (; _next < _script.commands.size() && _script.commands[_next].frame <= frame; ++_next) {
         const ScriptCommand& c = _script.commands[_next];
+        Log::Debug(Where(c.line) + ": " + c.text);
         switch (c.kind) {
             case Kind::Press:
                 input.SetButton(c.name, true);
@@ -81,7 +88,7 @@ void ScriptPlayer::BeforeFrame(long frame, Runtime& runtime) {
                 if (!c.target.point) {
                     SceneObject* object = runtime.Find(c.target.path);
                     if (!object || !ui.ClickOn(*object))
-                        Log::Error(Where(c.line) + ": no UI element '" + c.target.path + "' to click");
+                        Fail(c.line, "no UI element '" + c.target.path + "' to click");
                     break;
                 }
                 ui.Click(*c.target.point);

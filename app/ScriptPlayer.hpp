@@ -1,8 +1,9 @@
 #pragma once
 // Plays an input script into a runtime, frame by frame: buttons and axes through the input source,
 // pointer, text and keys through the UI event system. Call BeforeFrame(f) before running frame f.
-// A click or drag on an object path that names no active UI element is logged with the script line
-// and skipped.
+// A line that cannot be carried out (a click or drag on an object path that names no active UI
+// element) is logged with its "file:line" and noted in Failure(): whoever runs the script stops
+// there, so a broken script cannot pass for a working one. Each line carried out is logged at debug.
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ class ScriptPlayer {
     [[nodiscard]] bool QuitAfter(long frame) const;
     // The last frame any command touches (releases and drag ends included).
     [[nodiscard]] long LastFrame() const;
+    // "file:line: what went wrong" for the first line that could not be carried out; empty while
+    // every line has been.
+    [[nodiscard]] const std::string& Failure() const { return _failure; }
 
   private:
     struct Release {
@@ -37,13 +41,15 @@ class ScriptPlayer {
         Vec2 to;
     };
 
-    bool Resolve(const ScriptTarget& target, int line, Runtime& runtime, Vec2& out) const;
+    bool Resolve(const ScriptTarget& target, int line, Runtime& runtime, Vec2& out);
+    void Fail(int line, const std::string& what);
     std::string Where(int line) const;
 
     InputScript _script;
     std::size_t _next = 0;
     std::vector<Release> _releases;
     std::vector<Drag> _drags;
+    std::string _failure;
 };
 
 }  // namespace kep::app

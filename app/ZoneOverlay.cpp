@@ -56,7 +56,7 @@ void DrawZones(DebugDraw& draw, Runtime& runtime) {
         const Color color = usable ? Color{1.0f, 0.65f, 0.2f, 0.95f} : Color{0.6f, 0.6f, 0.6f, 0.9f};
         // A little outside the area, so a trigger's own outline (colliders overlay) still shows.
         draw.Box("zones", b.center, b.Size() + Vec2{0.12f, 0.12f}, 0.0f, color, 0.0f, !usable);
-        std::string label = zone->Name() + " [" + zone->ButtonPromptText + "]";
+        std::string label = DebugDraw::LabelName(zone->Name()) + " [" + zone->ButtonPromptText + "]";
         if (!zone->UnlimitedActivations)
             label += " " + std::to_string(zone->NumberOfActivationsLeft) + " left";
         if (!zone->Activable)

@@ -24,6 +24,7 @@ LogState& State() {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug: return "debug";
         case LogLevel::Info: return "info";
         case LogLevel::Warning: return "warning";
         case LogLevel::Error: return "error";
@@ -35,7 +36,8 @@ bool ParseLogLevel(std::string_view text, LogLevel& out) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (lower == "info") out = LogLevel::Info;
+    if (lower == "debug") out = LogLevel::Debug;
+    else if (lower == "info") out = LogLevel::Info;
     else if (lower == "warning" || lower == "warn") out = LogLevel::Warning;
     else if (lower == "error") out = LogLevel::Error;
     else return false;

@@ -9,10 +9,12 @@
 
 namespace kep {
 
-enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+// Debug is what a developer chasing a fault wants besides (script lines carried out, scenes loaded);
+// the console leaves it out unless asked.
+enum class LogLevel { Debug = -1, Info = 0, Warning = 1, Error = 2 };
 
 [[nodiscard]] std::string_view LogLevelName(LogLevel level);
-// Parses "info", "warning" or "error" (case-insensitive); false on anything else.
+// Parses "debug", "info", "warning" or "error" (case-insensitive); false on anything else.
 bool ParseLogLevel(std::string_view text, LogLevel& out);
 
 class LogSink {
@@ -28,6 +30,7 @@ struct LogEntry {
 
 class Log {
 public:
+    static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }

@@ -34,11 +34,18 @@ void DrawColliders(DebugDraw& draw, Runtime& runtime) {
         }
         // Under the shape, where the zones overlay stacks its own label below this one.
         if (c->isTrigger)
-            draw.Label("colliders", {center.x, c->Bounds().Min().y}, c->Name(), color, 0.0f, {0.0f, 11.0f});
+            draw.Label("colliders", {center.x, c->Bounds().Min().y}, DebugDraw::LabelName(c->Name()), color, 0.0f,
+                       {0.0f, 11.0f});
     }
 }
 
 }  // namespace
+
+std::string DebugDraw::LabelName(std::string_view objectName) {
+    constexpr std::string_view kClone = "(Clone)";
+    while (objectName.size() > kClone.size() && objectName.ends_with(kClone)) objectName.remove_suffix(kClone.size());
+    return std::string(objectName);
+}
 
 DebugDraw& DebugDraw::Of(Runtime& runtime) {
     if (auto* existing = runtime.GetService<DebugDraw>()) return *existing;

@@ -40,6 +40,10 @@ class DebugDraw final : public RuntimeService {
     // it and listing the known ones.
     static bool ParseOverlayList(std::string_view list, std::vector<std::string>& out, std::string& error);
 
+    // An object's name as labels show it: without the "(Clone)" that run-time copies carry, so a
+    // spawned guard reads "Guard" as it does in the scene data.
+    [[nodiscard]] static std::string LabelName(std::string_view objectName);
+
     void SetOverlay(std::string_view name, bool on);
     void ToggleOverlay(std::string_view name);
     void SetAllOverlays(bool on);

@@ -72,5 +72,14 @@ TEST_F(DebugDrawTest, ParsesOverlayLists) {
     EXPECT_NE(error.find("zones"), std::string::npos) << error;
 }
 
+TEST(DebugDrawLabelTest, LabelsNameObjectsWithoutTheCloneSuffix) {
+    const struct {
+        const char* name;
+        const char* label;
+    } cases[] = {{"Guard(Clone)", "Guard"}, {"Guard(Clone)(Clone)", "Guard"}, {"Guard", "Guard"},
+                 {"(Clone)", "(Clone)"}, {"Clone", "Clone"}, {"Guard(Clone) 2", "Guard(Clone) 2"}};
+    for (const auto& c : cases) EXPECT_EQ(DebugDraw::LabelName(c.name), c.label) << c.name;
+}
+
 }  // namespace
 }  // namespace kep::test

@@ -116,7 +116,7 @@ TEST_F(FrontEndTest, ScriptClickPressesAUiButton) {
 TEST_F(FrontEndTest, HeadlessRunsAreReproducible) {
     auto run = [&](const std::string& name) {
         return Kep(
-            "play --headless --frames 300 --every 60 --overlays all --input content/scripts/demo.txt --shots "
+            "play --headless --frames 360 --every 60 --overlays all --input content/scripts/demo.txt --shots "
             "'" +
             (dir / name).string() + "' --data-dir '" + (dir / (name + "-data")).string() + "'");
     };
@@ -131,7 +131,7 @@ TEST_F(FrontEndTest, HeadlessRunsAreReproducible) {
         EXPECT_EQ(ReadAll(entry.path()), ReadAll(other)) << entry.path().filename();
         ++compared;
     }
-    EXPECT_EQ(compared, 5);
+    EXPECT_EQ(compared, 6);
 }
 
 TEST_F(FrontEndTest, BadScriptStopsBeforeRunningWithItsLine) {
@@ -140,6 +140,72 @@ TEST_F(FrontEndTest, BadScriptStopsBeforeRunningWithItsLine) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("bad.txt:2: unknown command 'presss'"), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find("ran scene"), std::string::npos) << r.out;
+}
+
+TEST_F(FrontEndTest, PlayHelpListsThePlayOptions) {
+    for (const char* flag : {"--help", "-h"}) {
+        const RunResult r = Kep(std::string("play ") + flag);
+        EXPECT_EQ(r.exitCode, 0) << flag << r.err;
+        for (const char* option : {"--headless", "--content DIR", "--log-level LEVEL", "debug, info"})
+            EXPECT_NE(r.out.find(option), std::string::npos) << flag << ": " << option << "\n" << r.out;
+        EXPECT_EQ(r.out.find("save inspect"), std::string::npos) << "only the play options";
+    }
+}
+
+// A content folder that is not there, or holds no scenes, must not run the built-in empty scene.
+TEST_F(FrontEndTest, ContentFolderWithoutScenesIsAnError) {
+    fs::create_directories(dir / "empty/prefabs");
+    const struct {
+        fs::path folder;
+        const char* says;
+    } cases[] = {{dir / "missing", "does not exist"}, {dir / "empty", "holds no scenes"}};
+    for (const auto& c : cases) {
+        const RunResult r = Kep("play --headless --frames 5 --content '" + c.folder.string() + "'");
+        EXPECT_EQ(r.exitCode, 1) << c.folder << r.out << r.err;
+        EXPECT_NE(r.err.find("'" + c.folder.string() + "' " + c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("ran scene"), std::string::npos) << r.out;
+    }
+}
+
+// A script line the run cannot carry out fails the run, naming its file and line, so a broken script
+// cannot pass a test or a CI step.
+TEST_F(FrontEndTest, ScriptLineThatCannotBeCarriedOutFailsTheRun) {
+    const struct {
+        const char* script;
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"# the start screen's buttons are under Menu\n30 click StartCanvas/NewGame\n", "",
+         "s.txt:2: no UI element 'StartCanvas/NewGame' to click"},
+        {"5 drag Menu/NewGameButton Nowhere/Slot 3\n", "", "s.txt:1: no active object 'Nowhere/Slot'"},
+        {"10 press Interact\n90 press Interact\n", "", "s.txt:2: frame 90 is past the last frame of the run"},
+        {"10 shot title\n", "", "s.txt:1: a shot needs --shots DIR"},
+    };
+    for (const auto& c : cases) {
+        Write(dir / "s.txt", c.script);
+        const RunResult r = Kep("play --headless --frames 60 --data-dir '" + (dir / "data").string() + "' --input '" +
+                                (dir / "s.txt").string() + "' " + c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.script << r.out << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.script << r.err;
+    }
+    // The same start screen clicked by its real name passes.
+    Write(dir / "s.txt", "30 click Menu/NewGameButton\n");
+    const RunResult ok = Kep("play --headless --frames 40 --data-dir '" + (dir / "data").string() + "' --input '" +
+                             (dir / "s.txt").string() + "'");
+    EXPECT_EQ(ok.exitCode, 0) << ok.out << ok.err;
+}
+
+TEST_F(FrontEndTest, DebugLogLevelShowsEachScriptLineCarriedOut) {
+    Write(dir / "s.txt", "5 press Interact   # nothing to interact with\n");
+    const std::string run = "play --headless --frames 10 --data-dir '" + (dir / "data").string() + "' --input '" +
+                            (dir / "s.txt").string() + "' --log-level ";
+    const RunResult debug = Kep(run + "debug");
+    ASSERT_EQ(debug.exitCode, 0) << debug.err;
+    EXPECT_NE(debug.err.find("[debug] " + (dir / "s.txt").string() + ":1: 5 press Interact\n"), std::string::npos)
+        << debug.err;
+    const RunResult info = Kep(run + "info");
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_EQ(info.err.find("[debug]"), std::string::npos) << info.err;
 }
 
 TEST_F(FrontEndTest, WindowRendersUnderXvfb) {
