@@ -17,6 +17,7 @@
 
 #include "engine/Component.hpp"
 #include "engine/Object.hpp"
+#include "engine/SceneObject.hpp"
 #include "engine/Vec.hpp"
 #include "physics/Collider2D.hpp"
 

@@ -7,6 +7,7 @@
 // eases over like any other move. Nothing moves while there is no target; the camera's z is kept.
 #include "engine/Component.hpp"
 #include "engine/Object.hpp"
+#include "engine/Transform.hpp"
 #include "engine/Vec.hpp"
 
 namespace kep {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Component.hpp"
+#include "engine/SceneObject.hpp"
 #include "engine/Vec.hpp"
 
 namespace kep {

@@ -24,6 +24,7 @@
 #include "engine/Hook.hpp"
 #include "engine/Layers.hpp"
 #include "engine/Object.hpp"
+#include "engine/SceneObject.hpp"
 
 namespace kep {
 

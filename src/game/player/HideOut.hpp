@@ -4,6 +4,7 @@
 #include "engine/Component.hpp"
 #include "engine/Hook.hpp"
 #include "engine/Object.hpp"
+#include "engine/Transform.hpp"
 
 namespace kep {
 
