@@ -12,6 +12,7 @@
 #include "PlayOptions.hpp"
 #include "engine/ContentCheck.hpp"
 #include "engine/ContentLibrary.hpp"
+#include "engine/HeapPages.hpp"
 #include "engine/Log.hpp"
 #include "game/GameTypes.hpp"
 #include "game/persistence/PersistentIdFixer.hpp"
@@ -50,7 +51,11 @@ constexpr const char* kOtherCommands =
     "  save check DIR      list every file under DIR that would not load\n"
     "      --key KEY           key of the encrypted methods (default MyVaultWords)\n"
     "  --help      this text\n"
-    "  --version   the version\n";
+    "  --version   the version\n"
+    "\n"
+    "environment:\n"
+    "  KEP_DATA_DIR        where saves and prefs live, when --data-dir is not given\n"
+    "  KEP_SMALL_PAGES=1   play keeps the heap on ordinary memory pages (default: large pages)\n";
 
 std::string Usage() {
     return std::string("usage: kep <command> [options]\n\ncommands:\n  play        run the game\n") + kPlayOptions +
@@ -72,6 +77,9 @@ int Fail(const std::string& message) {
 void RegisterDataTypes() { EnsureTypesRegistered(); }
 
 int RunPlay(const PlayOptions& options) {
+    // Only a game run visits enough memory a frame to gain from large pages; the other commands
+    // start and end with the allocator as it comes.
+    UseLargePagesForHeap();
     if (options.headless) return RunHeadless(options);
     return RunWindowed(options);
 }

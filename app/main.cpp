@@ -5,10 +5,8 @@
 #include <vector>
 
 #include "CommandLine.hpp"
-#include "engine/HeapPages.hpp"
 
 int main(int argc, char** argv) {
-    kep::UseLargePagesForHeap();
     std::vector<std::string> args(argv + 1, argv + argc);
     return kep::app::RunCommandLine(args);
 }

@@ -11,6 +11,13 @@
 #endif
 
 namespace kep {
+namespace {
+bool g_heapSet = false;
+}  // namespace
+
+bool HeapSetForLargePages() {
+    return g_heapSet;
+}
 
 #if defined(__linux__) && defined(__GLIBC__)
 
@@ -23,9 +30,15 @@ constexpr int kMmapThreshold = 32 << 20;
 constexpr int kTopPad = 64 << 20;
 constexpr int kTrimThreshold = 128 << 20;
 
+bool SwitchedOff() {
+    const char* small = std::getenv("KEP_SMALL_PAGES");
+    return small && std::strcmp(small, "1") == 0;
+}
+
 }  // namespace
 
 bool MarkHeapForLargePages() {
+    if (!g_heapSet) return false;
     std::FILE* maps = std::fopen("/proc/self/maps", "r");
     if (!maps) return false;
     bool marked = false;
@@ -44,6 +57,8 @@ bool MarkHeapForLargePages() {
 }
 
 bool UseLargePagesForHeap() {
+    if (g_heapSet || SwitchedOff()) return false;
+    g_heapSet = true;
     mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
     mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
     mallopt(M_TOP_PAD, kTopPad);

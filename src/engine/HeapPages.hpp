@@ -11,11 +11,17 @@
 namespace kep {
 
 // Call once at start-up, before the bulk of allocations. Returns whether the heap was marked.
+// KEP_SMALL_PAGES=1 in the environment switches it off (to compare, or where the kernel's large
+// pages misbehave): then nothing is changed.
 bool UseLargePagesForHeap();
+
+// Whether UseLargePagesForHeap changed the allocator's settings in this process.
+[[nodiscard]] bool HeapSetForLargePages();
 
 // Marks the heap as it stands now, including what it grew by since the last call (growth past
 // the room set aside at start-up is mapped anew, without the mark). Cheap; call after loading a
-// level. Returns whether anything was marked.
+// level. Does nothing unless UseLargePagesForHeap set the heap up. Returns whether anything was
+// marked.
 bool MarkHeapForLargePages();
 
 }  // namespace kep
