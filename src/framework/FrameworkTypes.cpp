@@ -2,9 +2,11 @@
 
 #include "engine/TypeRegistry.hpp"
 #include "framework/CharacterStates.hpp"
+#include "framework/ai/AIBrain.hpp"
 #include "framework/ai/AiTypes.hpp"
 #include "framework/character/Character.hpp"
 #include "framework/character/CharacterController2D.hpp"
+#include "framework/character/CharacterInventory.hpp"
 #include "framework/character/CharacterMovement.hpp"
 #include "framework/character/CharacterOrientation2D.hpp"
 #include "framework/character/CharacterRotation2D.hpp"
@@ -14,6 +16,7 @@
 #include "framework/character/TypedDamage.hpp"
 #include "framework/managers/ManagerTypes.hpp"
 #include "framework/hud/HealthBarUI.hpp"
+#include "framework/zones/ZoneTypes.hpp"
 #include "framework/save/SaveTypes.hpp"
 
 namespace kep {
@@ -46,13 +49,19 @@ void RegisterCharacterTypes(TypeRegistry& registry) {
     registry.Struct<TypedDamage>("TypedDamage");
 
     registry.Register<InputManager>("InputManager");
-    registry.Register<Character>("Character");
+    registry.Register<Character>("Character", [](TypeBuilder<Character>& t) {
+        Character::Reflect(t);
+        // The brain is typed by the AI layer, which stands above the character's: its field is
+        // registered here, where both are known.
+        t.Field("CharacterBrain", &Character::CharacterBrain);
+    });
     registry.Register<CharacterController2D>("CharacterController2D");
     registry.Register<Health>("Health");
     registry.Register<CharacterMovement>("CharacterMovement");
     registry.Register<CharacterRun>("CharacterRun");
     registry.Register<CharacterOrientation2D>("CharacterOrientation2D");
     registry.Register<CharacterRotation2D>("CharacterRotation2D");
+    registry.Register<CharacterInventory>("CharacterInventory");
 }
 
 }  // namespace
@@ -60,6 +69,7 @@ void RegisterCharacterTypes(TypeRegistry& registry) {
 void RegisterFrameworkTypes(TypeRegistry& registry) {
     RegisterCharacterTypes(registry);
     RegisterManagerTypes(registry);
+    RegisterZoneTypes(registry);
     registry.Register<HealthBarUI>("HealthBarUI");
     RegisterAiTypes(registry);
     RegisterSaveTypes(registry);

@@ -2,7 +2,7 @@
 
 #include "engine/Runtime.hpp"
 #include "framework/character/Character.hpp"
-#include "framework/character/CharacterButtonActivation.hpp"
+#include "framework/zones/CharacterButtonActivation.hpp"
 #include "framework/character/InputManager.hpp"
 #include "framework/zones/ButtonActivatedZone.hpp"
 #include "physics/BoxCollider2D.hpp"

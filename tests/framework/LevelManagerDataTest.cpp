@@ -16,7 +16,7 @@
 #include "framework/FrameworkTypes.hpp"
 #include "framework/GameEvent.hpp"
 #include "framework/character/Character.hpp"
-#include "framework/character/CharacterButtonActivation.hpp"
+#include "framework/zones/CharacterButtonActivation.hpp"
 #include "framework/character/CharacterInventory.hpp"
 #include "framework/managers/CheckPoint.hpp"
 #include "framework/managers/FeedbackPlayer.hpp"

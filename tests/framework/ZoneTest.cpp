@@ -6,7 +6,7 @@
 
 #include "engine/Runtime.hpp"
 #include "framework/character/Character.hpp"
-#include "framework/character/CharacterButtonActivation.hpp"
+#include "framework/zones/CharacterButtonActivation.hpp"
 #include "framework/character/CharacterInventory.hpp"
 #include "framework/character/InputManager.hpp"
 #include "framework/managers/FeedbackPlayer.hpp"

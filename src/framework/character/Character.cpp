@@ -177,7 +177,6 @@ void Character::OnDestroy() {
 void Character::Reflect(TypeBuilder<Character>& t) {
     t.Field("CharacterType", &Character::CharacterType);
     t.Field("PlayerID", &Character::PlayerID);
-    t.Field("CharacterBrain", &Character::CharacterBrain);
     t.Field("CharacterModel", &Character::CharacterModel);
     t.Operation("Freeze", &Character::Freeze);
     t.Operation("UnFreeze", &Character::UnFreeze);

@@ -13,12 +13,12 @@
 #include "engine/Runtime.hpp"
 #include "framework/CharacterStates.hpp"
 #include "framework/StateMachine.hpp"
-#include "framework/ai/AIBrain.hpp"
 #include "framework/character/CharacterAbility.hpp"
 #include "framework/character/FacingDirections.hpp"
 
 namespace kep {
 
+class AIBrain;
 class CharacterController2D;
 class Health;
 class InputManager;
@@ -37,7 +37,7 @@ class Character : public Behaviour {
     std::string PlayerID = "Player1";
     StateMachine<MovementStates> MovementState{MovementStates::Idle};
     StateMachine<ConditionStates> ConditionState{ConditionStates::Normal};
-    // The AI brain, typed by the AI layer.
+    // The AI brain, typed by the AI layer, which stands above this one (and registers this field).
     Ref<AIBrain> CharacterBrain;
     // The object that shows the character (rotated or flipped by the orientation abilities);
     // optional.

@@ -1,16 +1,12 @@
 #include "framework/managers/ManagerTypes.hpp"
 
 #include "engine/TypeRegistry.hpp"
-#include "framework/character/CharacterButtonActivation.hpp"
-#include "framework/character/CharacterInventory.hpp"
 #include "framework/managers/CheckPoint.hpp"
 #include "framework/managers/FeedbackPlayer.hpp"
 #include "framework/managers/GameManager.hpp"
 #include "framework/managers/LevelManager.hpp"
 #include "framework/managers/LoadingScreen.hpp"
 #include "framework/managers/PointOfEntry.hpp"
-#include "framework/zones/ButtonActivatedZone.hpp"
-#include "framework/zones/KeyOperatedZone.hpp"
 
 namespace kep {
 
@@ -21,10 +17,6 @@ void RegisterManagerTypes(TypeRegistry& registry) {
     registry.Register<LevelManager>("LevelManager");
     registry.Register<LoadingScreen>("LoadingScreen");
     registry.Register<FeedbackPlayer>("FeedbackPlayer");
-    registry.Register<ButtonActivatedZone>("ButtonActivatedZone");
-    registry.Register<KeyOperatedZone>("KeyOperatedZone");
-    registry.Register<CharacterButtonActivation>("CharacterButtonActivation");
-    registry.Register<CharacterInventory>("CharacterInventory");
 }
 
 }  // namespace kep

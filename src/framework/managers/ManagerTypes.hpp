@@ -3,8 +3,7 @@ namespace kep {
 
 class TypeRegistry;
 
-// The managers, loading screen, checkpoints, feedback players, zones and the button-activation and
-// inventory abilities; called from RegisterFrameworkTypes.
+// The managers, loading screen, checkpoints and feedback players; called from RegisterFrameworkTypes.
 void RegisterManagerTypes(TypeRegistry& registry);
 
 }  // namespace kep

@@ -6,7 +6,7 @@
 #include "engine/SceneObject.hpp"
 #include "engine/TypeRegistry.hpp"
 #include "framework/character/Character.hpp"
-#include "framework/character/CharacterButtonActivation.hpp"
+#include "framework/zones/CharacterButtonActivation.hpp"
 #include "framework/managers/FeedbackPlayer.hpp"
 #include "physics/Collider2D.hpp"
 

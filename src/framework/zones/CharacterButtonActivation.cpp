@@ -1,4 +1,4 @@
-#include "framework/character/CharacterButtonActivation.hpp"
+#include "framework/zones/CharacterButtonActivation.hpp"
 
 #include "engine/TypeRegistry.hpp"
 #include "framework/character/InputManager.hpp"

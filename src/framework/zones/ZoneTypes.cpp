@@ -1,0 +1,16 @@
+#include "framework/zones/ZoneTypes.hpp"
+
+#include "engine/TypeRegistry.hpp"
+#include "framework/zones/ButtonActivatedZone.hpp"
+#include "framework/zones/CharacterButtonActivation.hpp"
+#include "framework/zones/KeyOperatedZone.hpp"
+
+namespace kep {
+
+void RegisterZoneTypes(TypeRegistry& registry) {
+    registry.Register<ButtonActivatedZone>("ButtonActivatedZone");
+    registry.Register<KeyOperatedZone>("KeyOperatedZone");
+    registry.Register<CharacterButtonActivation>("CharacterButtonActivation");
+}
+
+}  // namespace kep
