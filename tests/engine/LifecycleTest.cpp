@@ -46,6 +46,22 @@ TEST_F(LifecycleTest, WakesEnablesThenStartsBeforeFirstUpdate) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"A.FixedUpdate", "A.Update", "A.LateUpdate"}));
 }
 
+// The README's "Engine in a few lines", line by line, holding each of its comments to the truth.
+TEST_F(LifecycleTest, ReadmeExampleDoesWhatItsCommentsSay) {
+    SceneObject& guard = rt.CreateObject("Guard");
+    auto& brain = guard.AddComponent<Probe>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"Guard.Awake", "Guard.OnEnable"})) << "Awake + OnEnable now";
+    Ref<Probe> handle(brain);
+    g_calls.clear();
+    rt.Tick(1.0f / 60.0f);
+    ASSERT_FALSE(g_calls.empty());
+    EXPECT_EQ(g_calls.front(), "Guard.Start") << "Start before first Update";
+    rt.Destroy(guard);
+    EXPECT_EQ(handle.Get(), &brain) << "committed at the end of the frame";
+    rt.Tick(1.0f / 60.0f);
+    EXPECT_FALSE(handle) << "reads empty once destroyed";
+}
+
 TEST_F(LifecycleTest, DisabledComponentIsAwakenedButNotEnabledOrStarted) {
     SceneObject& a = rt.CreateObject("A");
     a.SetActive(false);

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kep::test {
 namespace {
@@ -44,9 +46,10 @@ class FrontEndTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Runs `prefix kep args` from the source folder, so the shipped content is found.
-    RunResult Kep(const std::string& args, const std::string& prefix = "") {
-        const std::string cmd = "cd '" KEP_SOURCE_DIR "' && SDL_AUDIODRIVER=dummy " + prefix +
+    // Runs `prefix kep args` from the source folder (so the shipped content is found), or from `cwd`.
+    RunResult Kep(const std::string& args, const std::string& prefix = "",
+                  const fs::path& cwd = KEP_SOURCE_DIR) {
+        const std::string cmd = "cd '" + cwd.string() + "' && SDL_AUDIODRIVER=dummy " + prefix +
                                 " '" KEP_BINARY "' " + args + " > '" + (dir / "out.txt").string() + "' 2> '" +
                                 (dir / "err.txt").string() + "'";
         const int status = std::system(cmd.c_str());
@@ -206,6 +209,82 @@ TEST_F(FrontEndTest, DebugLogLevelShowsEachScriptLineCarriedOut) {
     const RunResult info = Kep(run + "info");
     ASSERT_EQ(info.exitCode, 0) << info.err;
     EXPECT_EQ(info.err.find("[debug]"), std::string::npos) << info.err;
+}
+
+// The README's fenced blocks as (language, text), in order.
+std::vector<std::pair<std::string, std::string>> FencedBlocks(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> blocks;
+    for (std::size_t at = text.find("```"); at != std::string::npos; at = text.find("```", at)) {
+        const std::size_t eol = text.find('\n', at);
+        const std::size_t end = text.find("\n```", eol);
+        if (eol == std::string::npos || end == std::string::npos) break;
+        blocks.emplace_back(text.substr(at + 3, eol - at - 3), text.substr(eol + 1, end - eol));
+        at = end + 4;
+    }
+    return blocks;
+}
+
+// The command lines of a shell block: continuations joined, comments and blanks dropped.
+std::vector<std::string> CommandLines(const std::string& block) {
+    std::vector<std::string> lines;
+    std::istringstream in(block);
+    std::string line;
+    std::string pending;
+    while (std::getline(in, line)) {
+        if (const std::size_t hash = line.find(" #"); hash != std::string::npos) line.erase(hash);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (!line.empty() && line.back() == '\\') {
+            line.pop_back();
+            pending += line;
+            continue;
+        }
+        line = pending + line;
+        pending.clear();
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start != std::string::npos) lines.push_back(line.substr(start));
+    }
+    return lines;
+}
+
+// Every `kep` line of the README, in its order, and the input script it runs, from a folder holding
+// the shipped content: an example that stops working (a renamed button, a dropped option) fails here.
+TEST_F(FrontEndTest, ReadmeExamplesRun) {
+    const std::string readme = ReadAll(fs::path(KEP_SOURCE_DIR) / "README.md");
+    const auto blocks = FencedBlocks(readme);
+    const fs::path work = dir / "readme";
+    fs::create_directories(work);
+    fs::create_directory_symlink(fs::path(KEP_SOURCE_DIR) / "content", work / "content");
+
+    const std::size_t scriptAt = readme.find("`run.txt`, the script of the example above");
+    ASSERT_NE(scriptAt, std::string::npos) << "the README introduces run.txt";
+    const auto script = FencedBlocks(readme.substr(scriptAt));
+    ASSERT_FALSE(script.empty());
+    ASSERT_EQ(script.front().first, "text");
+    Write(work / "run.txt", script.front().second);
+
+    const bool xvfb = std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
+    int ran = 0;
+    for (const auto& [language, text] : blocks) {
+        if (language != "sh") continue;
+        for (const std::string& line : CommandLines(text)) {
+            std::string args;
+            for (const char* binary : {"build/release/app/kep ", "build/debug/app/kep "})
+                if (line.rfind(binary, 0) == 0) args = line.substr(std::strlen(binary));
+            if (args.empty()) continue;
+            std::string prefix = "KEP_DATA_DIR='" + (work / "data").string() + "'";
+            if (args.rfind("play", 0) == 0 && args.find("--headless") == std::string::npos) {
+                if (!xvfb) continue;
+                // A window runs until closed: a few frames of it, on a virtual display.
+                if (args.find("--frames") == std::string::npos) args += " --frames 5";
+                prefix += " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24'";
+            }
+            const RunResult r = Kep(args, prefix, work);
+            EXPECT_EQ(r.exitCode, 0) << line << "\n" << r.out << r.err;
+            ++ran;
+        }
+    }
+    EXPECT_GE(ran, 5) << "the README's kep lines were not found";
+    for (const char* shot : {"title.png", "saved.png"}) EXPECT_TRUE(fs::exists(work / "frames" / shot)) << shot;
 }
 
 TEST_F(FrontEndTest, WindowRendersUnderXvfb) {
