@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/Object.hpp"
+#include "engine/Prefetch.hpp"  // WarmAddresses, for the classes that override WarmUp
 
 namespace kep {
 
@@ -141,19 +142,6 @@ private:
     std::uint8_t _contactMask = kAllContactHooks;
     bool _warmsUp = false;  // the class overrides WarmUp
     std::int32_t _hookSlots[kHookCount] = {-1, -1, -1};  // slots in the runtime's per-hook lists
-};
-
-// A few addresses a behaviour's next hook will read, kept inside the behaviour so that warming up
-// reads no other memory. They are only ever prefetched, never followed, so a stale one is harmless.
-// Declare it first among the class's fields: the runtime fetches a behaviour's first lines ahead.
-template <std::size_t N>
-struct WarmAddresses {
-    std::array<const void*, N> at{};
-    void Clear() { at.fill(nullptr); }
-    void Prefetch() const {
-        for (const void* p : at)
-            if (p) __builtin_prefetch(p);
-    }
 };
 
 inline Behaviour* Component::AsBehaviour() {

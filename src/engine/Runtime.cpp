@@ -5,6 +5,7 @@
 
 #include "engine/DataDirectory.hpp"
 #include "engine/Log.hpp"
+#include "engine/Prefetch.hpp"
 
 namespace kep {
 namespace {
@@ -55,14 +56,14 @@ void Runtime::ForEachStarted(Behaviour::FrameHook hook, F&& call) {
     // its hook reads, makes those memory reads overlap instead of queueing one by one.
     constexpr std::size_t kFetchAhead = 8;
     constexpr std::size_t kWarmAhead = 4;
+    // What this loop reads of a behaviour before calling it comes from the fetched lines.
+    KEP_ASSERT_FETCHED_AHEAD(Behaviour, _warmsUp);
+    KEP_ASSERT_FETCHED_AHEAD(Behaviour, _started);
+    KEP_ASSERT_FETCHED_AHEAD(Behaviour, _activeAndEnabled);
     std::vector<Behaviour*>& items = _hookLists[hook].items;
     const std::size_t count = items.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kFetchAhead < count) {
-            const char* ahead = reinterpret_cast<const char*>(items[i + kFetchAhead]);
-            if (ahead)
-                for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead + 64 * line);
-        }
+        if (i + kFetchAhead < count) PrefetchLines(items[i + kFetchAhead], kBehaviourFetchLines);
         if (i + kWarmAhead < count)
             if (const Behaviour* w = items[i + kWarmAhead]; w && w->_warmsUp) w->WarmUp(hook);
         Behaviour* b = items[i];

@@ -10,6 +10,8 @@
 #include <queue>
 #include <utility>
 
+#include "engine/Prefetch.hpp"
+
 namespace kep {
 namespace {
 
@@ -146,7 +148,7 @@ int PathSearch::Next() {
         if (IsClosed(cell)) continue;
         MarkClosed(cell);
         // The next node out is most likely the new top: fetch its state meanwhile.
-        if (!_heap.empty()) __builtin_prefetch(&_nodes[static_cast<std::size_t>(EntryCell(_heap.front()))]);
+        if (!_heap.empty()) Prefetch(&_nodes[static_cast<std::size_t>(EntryCell(_heap.front()))]);
         ++_expanded;
         return cell;
     }
@@ -271,9 +273,9 @@ void PathSearch::JumpDiagonal(const GridData& grid, int cell, int x, int y, int 
 template <class Heuristic>
 [[gnu::always_inline]] inline void PathSearch::Add(const GridData& grid, int cell, int x, int y, float g, const Heuristic& h) {
     // Successors lie far apart: start fetching their state now, open them once the expansion is done.
-    __builtin_prefetch(&_nodes[static_cast<std::size_t>(cell)]);
-    __builtin_prefetch(grid.Jumps(cell));
-    if constexpr (Heuristic::kUsesTables) __builtin_prefetch(h.Row(cell));
+    Prefetch(&_nodes[static_cast<std::size_t>(cell)]);
+    Prefetch(grid.Jumps(cell));
+    if constexpr (Heuristic::kUsesTables) Prefetch(h.Row(cell));
     _successors.push_back({cell, x, y, g});
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/Prefetch.hpp"
 #include "engine/Runtime.hpp"
 #include "pathfinding/Seeker.hpp"
 #include "physics/PhysicsWorld.hpp"
@@ -225,7 +226,7 @@ void PathfindingService::Warm(std::size_t from, std::size_t to) const {
             if (const Seeker* seeker = pending->seeker.Get()) sink += seeker->WarmForDelivery();
         if (result.path) {
             sink += static_cast<std::uintptr_t>(result.path->points.size());
-            if (!result.path->points.empty()) __builtin_prefetch(result.path->points.data());
+            if (!result.path->points.empty()) Prefetch(result.path->points.data());
         }
     }
     asm volatile("" : : "r"(sink));  // keeps the loads

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/Component.hpp"
+#include "engine/Prefetch.hpp"
 #include "engine/Vec.hpp"
 #include "pathfinding/Path.hpp"
 #include "pathfinding/PathfindingService.hpp"
@@ -47,7 +48,7 @@ private:
     // reads from being optimised away.
     [[nodiscard]] std::uintptr_t WarmForDelivery() const {
         for (const void* line : _warm)
-            if (line) __builtin_prefetch(line, 1);
+            if (line) PrefetchForWrite(line);
         return static_cast<std::uintptr_t>(_pending) + reinterpret_cast<std::uintptr_t>(_lastPath.get());
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.hpp"
+#include "engine/Prefetch.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/TypeRegistry.hpp"
@@ -143,6 +144,7 @@ void AIBrain::OnEnable() {
 }
 
 void AIBrain::WarmUp(FrameHook hook) const {
+    KEP_ASSERT_FETCHED_AHEAD(AIBrain, _warm);
     if (hook == kUpdate) _warm.Prefetch();
 }
 
@@ -156,7 +158,7 @@ void AIBrain::RefreshWarm() {
         if (n < _warm.at.size()) _warm.at[n++] = p;
     };
     auto addRef = [&](HandleId id, const void* target) {
-        if (const void* slot = detail::HandleSlotAddress(id)) add(slot);
+        if (const void* slot = HandleSlotToWarm(id)) add(slot);
         add(target);
     };
     add(&state);

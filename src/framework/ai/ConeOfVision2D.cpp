@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/MathUtil.hpp"
+#include "engine/Prefetch.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/TypeRegistry.hpp"
@@ -151,8 +152,9 @@ void ConeOfVision2D::Update() {
 }
 
 void ConeOfVision2D::WarmUp(FrameHook hook) const {
+    KEP_ASSERT_FETCHED_AHEAD(ConeOfVision2D, _warm);
     if (hook != kLateUpdate) return;
-    __builtin_prefetch(&GetTransform());
+    Prefetch(&GetTransform());
     _warm.Prefetch();
 }
 

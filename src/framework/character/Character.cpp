@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.hpp"
+#include "engine/Prefetch.hpp"
 #include "engine/TypeRegistry.hpp"
 #include "framework/character/CharacterController2D.hpp"
 #include "framework/character/CharacterOrientation2D.hpp"
@@ -91,6 +92,7 @@ void Character::Start() {
 }
 
 void Character::WarmUp(FrameHook hook) const {
+    KEP_ASSERT_FETCHED_AHEAD(Character, _warmAbilities);
     if (hook == kUpdate) _warmAbilities.Prefetch();
 }
 

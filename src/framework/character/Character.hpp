@@ -30,7 +30,7 @@ enum class CharacterTypes { Player, AI };
 class Character : public Behaviour {
     // The list of abilities, and each ability's first line, the line Update reads first and what
     // the ability names in MemoryToWarm, for WarmUp.
-    WarmAddresses<32> _warmAbilities;
+    WarmAddresses<24> _warmAbilities;
 
   public:
     CharacterTypes CharacterType = CharacterTypes::AI;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/MathUtil.hpp"
+#include "engine/Prefetch.hpp"
 #include "engine/TypeRegistry.hpp"
 #include "physics/Rigidbody2D.hpp"
 
@@ -40,12 +41,11 @@ Rigidbody2D* CharacterController2D::Body() const {
 
 void CharacterController2D::WarmUp(FrameHook hook) const {
     if (hook != kFixedUpdate) return;
+    KEP_ASSERT_FETCHED_AHEAD(CharacterController2D, _body);
+    KEP_ASSERT_FETCHED_AHEAD(CharacterController2D, _bodySeen);
     // The step reads the body's handle slot and then the body.
-    if (const void* slot = detail::HandleSlotAddress(_body.Id())) __builtin_prefetch(slot);
-    if (_bodySeen) {
-        __builtin_prefetch(_bodySeen);
-        __builtin_prefetch(reinterpret_cast<const char*>(_bodySeen) + 64);
-    }
+    Prefetch(HandleSlotToWarm(_body.Id()));
+    PrefetchLines(_bodySeen, 2);
 }
 
 Vec2 CharacterController2D::Velocity() const {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/MathUtil.hpp"
+#include "engine/Prefetch.hpp"
 #include "engine/TypeRegistry.hpp"
 #include "framework/character/Character.hpp"
 #include "framework/character/CharacterController2D.hpp"
@@ -67,7 +68,7 @@ CharacterAbility::WarmList CharacterRotation2D::MemoryToWarm() const {
     if (!model) return {};
     const HandleId id = MovementRotatingModel.Id() ? MovementRotatingModel.Id()
                                                     : _character ? _character->CharacterModel.Id() : HandleId{};
-    return {detail::HandleSlotAddress(id), model->LinksAddress(), &model->GetTransform()};
+    return {HandleSlotToWarm(id), model->LinksAddress(), &model->GetTransform()};
 }
 
 void CharacterRotation2D::ApplyToModel() const {

@@ -1,6 +1,7 @@
 #include "game/navigation/CharacterPathfinder2D.hpp"
 
 #include "engine/MathUtil.hpp"
+#include "engine/Prefetch.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/TypeRegistry.hpp"
 #include "framework/character/Character.hpp"
@@ -44,7 +45,7 @@ void CharacterPathfinder2D::WarmOnDelivery(Seeker& s) const {
     const auto* last = reinterpret_cast<const char*>(&path + 1) - 1;
     const HandleId handle = Handle();
     s.WarmOnDelivery({first, first + (last - first) / 2, last, Waypoints.data(), &GetTransform(),
-                      detail::HandleSlotAddress(handle)});
+                      HandleSlotToWarm(handle)});
 }
 
 void CharacterPathfinder2D::OnPathComplete(const PathPtr& p) {
