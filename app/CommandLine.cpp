@@ -31,7 +31,8 @@ constexpr const char* kPlayOptions =
     "      --frames N          stop after N frames (required with --headless)\n"
     "      --scene NAME        scene to start in (default StartScreen, else a built-in empty scene)\n"
     "      --content DIR       the content folder, which must hold scenes (default content)\n"
-    "      --data-dir DIR      where saves and prefs live (else $KEP_DATA_DIR, else ~/.local/share/kep)\n"
+    "      --data-dir DIR      where saves and prefs live (else $KEP_DATA_DIR, $XDG_DATA_HOME/kep or\n"
+    "                          ~/.local/share/kep)\n"
     "      --seed N            seed of the random source (default 1)\n"
     "      --log-level LEVEL   debug, info, warning or error (default info)\n"
     "      --log FILE          also write the log to FILE\n"
@@ -41,7 +42,7 @@ constexpr const char* kPlayOptions =
     "                          ends the run with exit 1\n"
     "      --overlays LIST     debug overlays: all, or some of colliders,zones,cones,noise,paths,ai\n"
     "      --size WxH          window or frame size in pixels (default 1280x720)\n"
-    "      --help, -h          this list\n";
+    "      --help, -h          these options alone\n";
 
 constexpr const char* kOtherCommands =
     "  check       load every scene, prefab and record and list every data error\n"

@@ -149,6 +149,9 @@ TEST_F(EnemyLookTest, TheAiLabelNamesTheStateItsSecondsAndTheTarget) {
     EXPECT_NE(Overlay(DrawKind::Text, "Chase 0.5s -> Target"), nullptr);
     brain.BrainActive = false;
     EXPECT_EQ(app::BrainLabel(brain), "Chase 0.5s (off) -> Target");
+    // A spawned copy is named "Target(Clone)"; the label names it as the scene data does.
+    Find("Target").SetName("Target(Clone)");
+    EXPECT_EQ(app::BrainLabel(brain), "Chase 0.5s (off) -> Target");
 }
 
 TEST(ModelLooksTest, AHideOutTintsItsSpriteAndTheVolumeIndicatorMovesItsSlider) {
