@@ -299,12 +299,14 @@ void PhysicsBodies::Refilter(int layerA, int layerB) {
             c->_fixture->Refilter();
 }
 
-void PhysicsBodies::SyncCollider(Collider2D& c) {
+void PhysicsBodies::SyncCollider(Collider2D& c, bool layersChanged) {
     if (c._pendingAttach) return;
-    const int layer = c.GetObject().Layer();
-    if (layer != c._appliedLayer) {
-        c._appliedLayer = layer;
-        if (c._fixture) c._fixture->Refilter();
+    if (layersChanged) {
+        const int layer = c.GetObject().Layer();
+        if (layer != c._appliedLayer) {
+            c._appliedLayer = layer;
+            if (c._fixture) c._fixture->Refilter();
+        }
     }
     const bool fieldsChanged =
         c.Shape() != c._appliedShape || c.offset != c._appliedOffset || c.isTrigger != c._appliedTrigger;
@@ -518,6 +520,10 @@ void PhysicsBodies::WriteBack(Rigidbody2D& rb) {
 
 void PhysicsBodies::Sync(float dt, bool stepping) {
     FlushPendingAttach();
+    // Layers change only through SceneObject::SetLayer, which counts every change: with none since
+    // the last sync, every fixture is still filtered by its object's layer.
+    const bool layersChanged = _syncedLayerChanges != detail::g_layerChanges;
+    _syncedLayerChanges = detail::g_layerChanges;
     // Thousands of colliders and bodies scattered over the heap, each checked every step: the checks
     // are cheap, the cache misses are not, so ask for the next ones while checking this one (about
     // halves the time of this loop with 500 characters).
@@ -532,7 +538,7 @@ void PhysicsBodies::Sync(float dt, bool stepping) {
             PrefetchObject(&next.GetTransform(), sizeof(Transform));
             if (next._bodyTransform) PrefetchObject(next._bodyTransform, sizeof(Transform));
         }
-        SyncCollider(*_colliders[i]);
+        SyncCollider(*_colliders[i], layersChanged);
     }
     for (std::size_t i = 0; i < _rigidbodies.size(); ++i) {
         if (i + kAhead < _rigidbodies.size()) PrefetchObject(_rigidbodies[i + kAhead], sizeof(Rigidbody2D));

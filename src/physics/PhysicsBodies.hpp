@@ -61,7 +61,7 @@ class PhysicsBodies {
     void BuildFixture(Collider2D& c);
     void DestroyFixture(Collider2D& c);
     void ListTrigger(Collider2D& c, bool listed);
-    void SyncCollider(Collider2D& c);
+    void SyncCollider(Collider2D& c, bool layersChanged);
     [[nodiscard]] bool Holds(const Collider2D& c) const;
     [[nodiscard]] b2Body* BodyFor(const Collider2D& c);
     [[nodiscard]] static Rigidbody2D* FindBodyOwner(const Collider2D& c);
@@ -88,6 +88,7 @@ class PhysicsBodies {
     std::vector<Collider2D*> _nonDynamicTriggers;  // those not on a dynamic body, rebuilt when stale
     bool _nonDynamicTriggersStale = true;
     std::uint32_t _membership = 0;
+    std::uint32_t _syncedLayerChanges = 0;  // detail::g_layerChanges as of the last Sync
 };
 
 }  // namespace kep::detail

@@ -23,6 +23,21 @@ std::uint8_t ContactBit(void (Behaviour::*callback)(Collider2D&)) {
     return Behaviour::kAllContactHooks;
 }
 
+// Whether the pair's shapes overlap where the step left them. With a circle in a solid pair, the
+// contact's own manifold is the exact test Box2D's GJK overlap would make, at a fraction of the
+// cost (a distance to a circle's centre); triggers and box against box keep the overlap test.
+bool TouchingNow(b2Contact& contact, const b2Fixture& a, const b2Fixture& b) {
+    const b2Transform& xfA = a.GetBody()->GetTransform();
+    const b2Transform& xfB = b.GetBody()->GetTransform();
+    const bool circle = a.GetType() == b2Shape::e_circle || b.GetType() == b2Shape::e_circle;
+    if (circle && !a.IsSensor() && !b.IsSensor()) {
+        b2Manifold manifold;
+        contact.Evaluate(&manifold, xfA, xfB);
+        return manifold.pointCount > 0;
+    }
+    return b2TestOverlap(a.GetShape(), 0, b.GetShape(), 0, xfA, xfB);
+}
+
 }  // namespace
 
 // ---- finding them ----------------------------------------------------------------------------
@@ -65,9 +80,7 @@ void PhysicsContacts::Collect(const std::vector<Collider2D*>& nonDynamicTriggers
         const b2Fixture* fb = contact->GetFixtureB();
         // Shapes first: most contacts are boxes that overlap without the shapes touching, and this
         // way their colliders are never read.
-        if (!b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, fa->GetBody()->GetTransform(),
-                           fb->GetBody()->GetTransform()))
-            continue;
+        if (!TouchingNow(*contact, *fa, *fb)) continue;
         Collider2D* a = ColliderOf(fa);
         Collider2D* b = ColliderOf(fb);
         if (!_layers.Collides(a->_appliedLayer, b->_appliedLayer)) continue;
