@@ -313,10 +313,5 @@ BENCHMARK(EnemyFrames)
 
 int main(int argc, char** argv) {
     if (kep::LargePages()) kep::UseLargePagesForHeap();
-    const kep::bench::QuietLog quiet;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kep::bench::RunQuietly(argc, argv);
 }

@@ -254,10 +254,5 @@ BENCHMARK(BM_RaycastAll)->Arg(100)->Arg(1000)->Arg(10000);
 }  // namespace
 
 int main(int argc, char** argv) {
-    const kep::bench::QuietLog quiet;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kep::bench::RunQuietly(argc, argv);
 }

@@ -2,6 +2,8 @@
 // A benchmark's standard output is its figures, and printing is not what it measures: while one of
 // these lives the log's console is off and every entry is only counted. At the end one line goes to
 // standard error with the counts and the first warning or error, so a broken setup still shows.
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -35,5 +37,15 @@ class QuietLog final : public LogSink {
     long _counts[3] = {0, 0, 0};
     std::string _first;
 };
+
+// A benchmark program's main: the benchmarks the command line asks for, with the log silenced.
+inline int RunQuietly(int argc, char** argv) {
+    const QuietLog quiet;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 }  // namespace kep::bench
