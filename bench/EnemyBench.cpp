@@ -6,17 +6,27 @@
 //
 // Each case runs 60 frames to settle, then 600 timed frames paced at 60 Hz as a game would be (the
 // path workers run in the rest of the frame). Reported: main-thread time per frame (the whole Tick:
-// wall time, and the thread's own CPU time), the worst frame, path requests per frame, and how many
-// enemies were chasing or attacking at the end.
+// wall time, and the thread's own CPU time), the same per enemy, the worst frame, path requests per
+// frame, and how many enemies were chasing or attacking at the end.
+//
+// The baseline, measured in the same iteration (the two take turns going first): the same level
+// and frames with every enemy's Brain object switched off (brain, cone of vision, hearing, actions
+// and decisions with it), each enemy instead walking a straight line that turns every second. So
+// its bodies, controllers, abilities and renderers cost what they do with the AI on.
+//   ai_ratio = main-thread CPU ms a frame with the AI / the same without it: what the AI costs over
+//   moving bodies. Held to no goal of its own; it says where a frame goes. The frame itself was
+//   held to 2 ms at 500 enemies on a quiet machine (settled as measured, about 4.5 us an enemy).
 //
 // Like the game, the program puts its heap on large pages at start-up and marks the heap again
-// once the level is built (KEP_SMALL_PAGES=1 leaves both out, to compare).
+// once the level is built (KEP_SMALL_PAGES=1 leaves both out, to compare). The log is counted, not
+// printed (bench/QuietLog.hpp).
 //
 //   EnemyBench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -34,6 +44,7 @@
 #include "engine/Runtime.hpp"
 #include "engine/SceneObject.hpp"
 #include "framework/ai/AIBrain.hpp"
+#include "framework/character/CharacterMovement.hpp"
 #include "framework/character/Health.hpp"
 #include "game/GameTypes.hpp"
 #include "game/ai/EnemyPoints.hpp"
@@ -43,6 +54,7 @@
 #include "pathfinding/PathfindingService.hpp"
 #include "pathfinding/Seeker.hpp"
 #include "physics/Tilemap.hpp"
+#include "QuietLog.hpp"
 
 namespace kep {
 namespace {
@@ -106,8 +118,11 @@ Vec3 RoomPoint(int rx, int ry, float dx, float dy) {
 struct Level {
     std::unique_ptr<Runtime> rt;
     std::vector<AIBrain*> brains;
+    std::vector<CharacterMovement*> walkers;  // without the AI, they walk instead
     std::vector<Vec3> noiseSpots;
 };
+
+enum class Ai { On, Off };
 
 std::unique_ptr<Runtime> MakeRuntime() {
     EnsureTypesRegistered();
@@ -119,7 +134,7 @@ std::unique_ptr<Runtime> MakeRuntime() {
     return rt;
 }
 
-Level BuildLevel(int enemies) {
+Level BuildLevel(int enemies, Ai ai) {
     Level level;
     level.rt = MakeRuntime();
     Runtime& rt = *level.rt;
@@ -184,6 +199,10 @@ Level BuildLevel(int enemies) {
                 &scanPoint.GetTransform());
         }
         level.brains.push_back(brainObject->GetComponent<AIBrain>());
+        if (ai == Ai::Off) {
+            brainObject->SetActive(false);
+            level.walkers.push_back(enemy->GetComponent<CharacterMovement>());
+        }
     }
 
     // The player stands in the middle room, where the guards of that room find it, with the hiding
@@ -194,62 +213,91 @@ Level BuildLevel(int enemies) {
     return level;
 }
 
-void EnemyFrames(benchmark::State& state) {
-    const int enemies = static_cast<int>(state.range(0));
+struct Frames {
     double wallSum = 0.0;
     double wallMax = 0.0;
     double cpuSum = 0.0;
     std::vector<double> walls;
     std::size_t requests = 0;
     int hunting = 0;
-    std::int64_t frames = 0;
+};
+
+// Settles, then times kFrames paced frames; false when the prefabs could not be built.
+bool RunFrames(int enemies, Ai ai, Frames& out) {
+    Level level = BuildLevel(enemies, ai);
+    if (static_cast<int>(level.brains.size()) != enemies) return false;
+    if (LargePages()) MarkHeapForLargePages();
+    Runtime& rt = *level.rt;
+    Random noises(5);
+    Random turns(7);
+    auto tick = [&](int f) {
+        // A noise somewhere every second: a dropped tool, a door.
+        if (f % 60 == 0) {
+            const Vec3 at = level.noiseSpots[static_cast<std::size_t>(
+                noises.Range(0, static_cast<int>(level.noiseSpots.size())))];
+            NoiseManager::Instance->EmitSound(at.xy(), 8.0f, 1.0f);
+            for (CharacterMovement* walker : level.walkers) {
+                const float heading = turns.Range(0.0f, 6.2831853f);
+                walker->SetMovement({std::cos(heading), std::sin(heading)});
+            }
+        }
+        rt.Tick(kStep);
+    };
+    for (int f = 0; f < kSettleFrames; ++f) tick(f);
+    for (int f = 0; f < kFrames; ++f) {
+        const auto begin = std::chrono::steady_clock::now();
+        const double cpu = ThreadCpuMs();
+        tick(kSettleFrames + f);
+        out.cpuSum += ThreadCpuMs() - cpu;
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        // Requests of this frame wait for its end: what is pending now was asked for in it.
+        out.requests += PathfindingService::Find(rt)->PendingCount();
+        out.wallSum += ms;
+        out.wallMax = std::max(out.wallMax, ms);
+        out.walls.push_back(ms);
+        std::this_thread::sleep_until(begin + kFramePace);
+    }
+    if (ai == Ai::On) {
+        for (const AIBrain* brain : level.brains) {
+            const std::string s = brain->CurrentStateName();
+            out.hunting += s == "Chase" || s == "Attack" ? 1 : 0;
+        }
+    }
+    return true;
+}
+
+void EnemyFrames(benchmark::State& state) {
+    const int enemies = static_cast<int>(state.range(0));
+    Frames withAi;
+    Frames without;
+    static int turn = 0;
     for (auto _ : state) {
-        Level level = BuildLevel(enemies);
-        if (static_cast<int>(level.brains.size()) != enemies) {
+        // Taking turns at going first, so neither always runs on a fresh heap.
+        const bool aiFirst = turn++ % 2 == 0;
+        bool built = RunFrames(enemies, aiFirst ? Ai::On : Ai::Off, aiFirst ? withAi : without);
+        built = built && RunFrames(enemies, aiFirst ? Ai::Off : Ai::On, aiFirst ? without : withAi);
+        if (!built) {
             state.SkipWithError("the enemy prefabs could not be built");
             return;
         }
-        if (LargePages()) MarkHeapForLargePages();
-        Runtime& rt = *level.rt;
-        Random noises(5);
-        auto tick = [&](int f) {
-            // A noise somewhere every second: a dropped tool, a door.
-            if (f % 60 == 0) {
-                const Vec3 at = level.noiseSpots[static_cast<std::size_t>(
-                    noises.Range(0, static_cast<int>(level.noiseSpots.size())))];
-                NoiseManager::Instance->EmitSound(at.xy(), 8.0f, 1.0f);
-            }
-            rt.Tick(kStep);
-        };
-        for (int f = 0; f < kSettleFrames; ++f) tick(f);
-        for (int f = 0; f < kFrames; ++f) {
-            const auto begin = std::chrono::steady_clock::now();
-            const double cpu = ThreadCpuMs();
-            tick(kSettleFrames + f);
-            cpuSum += ThreadCpuMs() - cpu;
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-            // Requests of this frame wait for its end: what is pending now was asked for in it.
-            requests += PathfindingService::Find(rt)->PendingCount();
-            wallSum += ms;
-            wallMax = std::max(wallMax, ms);
-            walls.push_back(ms);
-            ++frames;
-            std::this_thread::sleep_until(begin + kFramePace);
-        }
-        for (const AIBrain* brain : level.brains) {
-            const std::string s = brain->CurrentStateName();
-            hunting += s == "Chase" || s == "Attack" ? 1 : 0;
-        }
     }
-    std::sort(walls.begin(), walls.end());
-    const auto n = static_cast<double>(frames);
-    state.counters["main_ms/frame"] = wallSum / n;
-    state.counters["main_ms_median"] = walls[walls.size() / 2];
-    state.counters["main_ms_max"] = wallMax;
-    state.counters["main_cpu_ms/frame"] = cpuSum / n;
-    state.counters["paths/frame"] = static_cast<double>(requests) / n;
-    state.counters["hunting"] = hunting;
+    std::sort(withAi.walls.begin(), withAi.walls.end());
+    const auto n = static_cast<double>(withAi.walls.size());
+    const double msPerFrame = withAi.wallSum / n;
+    const double cpuPerFrame = withAi.cpuSum / n;
+    const double baseCpuPerFrame = without.cpuSum / n;
+    state.counters["main_ms/frame"] = msPerFrame;
+    state.counters["main_ms_median"] = withAi.walls[withAi.walls.size() / 2];
+    state.counters["main_ms_max"] = withAi.wallMax;
+    state.counters["main_cpu_ms/frame"] = cpuPerFrame;
+    state.counters["us/enemy"] = msPerFrame * 1000.0 / enemies;
+    state.counters["cpu_us/enemy"] = cpuPerFrame * 1000.0 / enemies;
+    state.counters["base_ms/frame"] = without.wallSum / n;
+    state.counters["base_cpu_ms/frame"] = baseCpuPerFrame;
+    state.counters["ai_ratio"] = baseCpuPerFrame > 0.0 ? cpuPerFrame / baseCpuPerFrame : 0.0;
+    state.counters["paths/frame"] = static_cast<double>(withAi.requests) / n;
+    state.counters["hunting"] = withAi.hunting;
 }
 
 BENCHMARK(EnemyFrames)
@@ -265,9 +313,5 @@ BENCHMARK(EnemyFrames)
 
 int main(int argc, char** argv) {
     if (kep::LargePages()) kep::UseLargePagesForHeap();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kep::bench::RunQuietly(argc, argv);
 }

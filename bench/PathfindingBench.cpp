@@ -11,6 +11,11 @@
 // included: wall time and the thread's CPU time) and latency from request to callback. "NoRequests"
 // runs the same frames without asking, so the difference is the pathfinding's share.
 //
+// No ratio is printed and no goal is held here: the search's old absolute goal (a 512x512
+// random-map path under 100 us) was settled as measured, next to an independent grid search on the
+// same maps (jump point search at 0.13-0.93x its time, A* at 0.09-0.48x). To compare two builds,
+// run both in one session with alternating repetitions and compare medians.
+//
 //   PathfindingBench --benchmark_filter='Search/512/random20'
 //   PathfindingBench --benchmark_filter=Replan
 #include <benchmark/benchmark.h>

@@ -108,9 +108,9 @@ bool GridGraph::Scan(PhysicsWorld& world) {
     // at the nodes round each, each node at most once. Same answer as a query at every node.
     const Vec2 size{static_cast<float>(width) * nodeSize, static_cast<float>(depth) * nodeSize};
     const Vec2 middle = geometry.origin + size * 0.5f;
+    const QueryFilter solid{obstacleMask, QueryTriggers::Ignore};
     const std::vector<Collider2D*> obstacles =
-        world.OverlapBoxAll(middle, size + Vec2{2.0f * radius + nodeSize, 2.0f * radius + nodeSize}, 0.0f,
-                            obstacleMask, QueryTriggers::Ignore);
+        world.OverlapBoxAll(middle, size + Vec2{2.0f * radius + nodeSize, 2.0f * radius + nodeSize}, 0.0f, solid);
     std::vector<std::uint8_t> tested(count, 0);
     std::vector<Collider2D*> hits;
     const auto toNode = [&](float world, float origin) { return (world - origin) / nodeSize - 0.5f; };
@@ -131,9 +131,9 @@ bool GridGraph::Scan(PhysicsWorld& world) {
                 const Vec2 centre{geometry.origin.x + (static_cast<float>(x) + 0.5f) * nodeSize,
                                   geometry.origin.y + (static_cast<float>(y) + 0.5f) * nodeSize};
                 if (radius > 0.0f)
-                    world.OverlapCircleAll(centre, radius, obstacleMask, hits, QueryTriggers::Ignore);
+                    world.OverlapCircleAll(centre, radius, solid, hits);
                 else
-                    world.OverlapPointAll(centre, obstacleMask, hits, QueryTriggers::Ignore);
+                    world.OverlapPointAll(centre, solid, hits);
                 if (!hits.empty()) walkable[node] = 0;
             }
         }

@@ -16,8 +16,13 @@ class b2Fixture;
 
 namespace kep {
 
+class PhysicsQueries;
 class PhysicsWorld;
 class Rigidbody2D;
+namespace detail {
+class PhysicsBodies;
+class PhysicsContacts;
+}  // namespace detail
 
 // An axis-aligned box in world units.
 struct Bounds2D {
@@ -74,7 +79,10 @@ class Collider2D : public Behaviour {
 
   private:
     friend class PhysicsWorld;
+    friend class PhysicsQueries;
     friend class Rigidbody2D;
+    friend class detail::PhysicsBodies;
+    friend class detail::PhysicsContacts;
 
     // Where the fixture sits in its body's frame: centre, angle (radians) and the world scale.
     struct Placement {

@@ -6,7 +6,10 @@
 // Each fixed step, after every FixedUpdate: colliders whose fields, layer or transform changed are
 // brought up to date, bodies whose transform was set by hand are teleported there, the world steps,
 // moving bodies write their pose back to their transforms, and only then are the contacts of the
-// step delivered (never from inside Box2D).
+// step delivered (never from inside Box2D). Three parts do the work: PhysicsBodies (colliders and
+// bodies, before and after the step), PhysicsContacts (finding and delivering contacts) and
+// PhysicsQueries (overlaps and rays, answered by the world: see its header); the world itself keeps
+// the step's order, the layer matrix and the broad phase.
 //
 // Contacts. Two colliders are in contact when their shapes overlap after the step, by Box2D's own
 // test (so within its 0.01 polygon skin, which keeps a body resting on a wall in contact). A pair with
@@ -27,49 +30,24 @@
 // exits at once from its OnDisable, while it still exists (its own side hears them only if its object
 // is still active). While a scene is being unloaded no contact callbacks run: the pairs of the dying
 // colliders are dropped silently.
-//
-// Queries (overlaps, rays) see the bodies as of the last fixed step plus colliders enabled or
-// refreshed since; call SyncTransforms() first, or set autoSyncTransforms, to see transforms set by
-// hand since then. They take a layer mask and whether triggers count (they do by default). Overlaps
-// are exact shape tests without Box2D's skin (touching counts), in collider id order. A ray ignores
-// colliders that contain its origin; a ray of infinite length is cut at kMaxRayDistance.
-#include <array>
 #include <cstdint>
-#include <deque>
-#include <limits>
 #include <memory>
-#include <optional>
-#include <unordered_map>
-#include <vector>
 
-#include "engine/Layers.hpp"
-#include "engine/Object.hpp"
 #include "engine/RuntimeService.hpp"
-#include "engine/Vec.hpp"
 #include "physics/Collider2D.hpp"
+#include "physics/LayerMatrix.hpp"
+#include "physics/PhysicsBodies.hpp"
+#include "physics/PhysicsContacts.hpp"
+#include "physics/PhysicsQueries.hpp"
 
 class b2World;
-class b2Body;
-class b2Fixture;
 
 namespace kep {
 
 class Rigidbody2D;
 
-enum class QueryTriggers { Include, Ignore };
-
-struct RaycastHit2D {
-    Collider2D* collider = nullptr;
-    Vec2 point;
-    Vec2 normal;         // of the surface hit, unit length
-    float distance = 0;  // from the origin
-    float fraction = 0;  // of the ray's length
-};
-
-class PhysicsWorld final : public RuntimeService {
+class PhysicsWorld final : public RuntimeService, public PhysicsQueries {
   public:
-    static constexpr float kMaxRayDistance = 10000.0f;
-
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -78,7 +56,6 @@ class PhysicsWorld final : public RuntimeService {
     // The runtime's physics world, added on first use.
     static PhysicsWorld& Of(Runtime& runtime);
 
-    bool autoSyncTransforms = false;
     int velocityIterations = 8;
     int positionIterations = 3;
     // Sweeps dynamic bodies against static ones so that fast movers cannot tunnel through walls.
@@ -105,55 +82,20 @@ class PhysicsWorld final : public RuntimeService {
     // ---- layer collision matrix (symmetric; everything collides by default) ----
     // Out-of-range layers are logged and ignored; they always collide.
     void SetLayerCollision(int layerA, int layerB, bool collide);
-    [[nodiscard]] bool GetLayerCollision(int layerA, int layerB) const;
-
-    // ---- queries; results in collider id order unless said otherwise ----
-    [[nodiscard]] std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius,
-                                                            LayerMask mask = LayerMask::Everything(),
-                                                            QueryTriggers triggers = QueryTriggers::Include);
-    // `size` is the full width and height; the box is turned by `angleDegrees` about its centre.
-    [[nodiscard]] std::vector<Collider2D*> OverlapBoxAll(Vec2 center, Vec2 size, float angleDegrees,
-                                                         LayerMask mask = LayerMask::Everything(),
-                                                         QueryTriggers triggers = QueryTriggers::Include);
-    [[nodiscard]] std::vector<Collider2D*> OverlapPointAll(Vec2 point,
-                                                           LayerMask mask = LayerMask::Everything(),
-                                                           QueryTriggers triggers = QueryTriggers::Include);
-    // The same into a caller's vector (cleared first), for per-frame use without allocating.
-    void OverlapCircleAll(Vec2 center, float radius, LayerMask mask, std::vector<Collider2D*>& out,
-                          QueryTriggers triggers = QueryTriggers::Include);
-    void OverlapBoxAll(Vec2 center, Vec2 size, float angleDegrees, LayerMask mask,
-                       std::vector<Collider2D*>& out, QueryTriggers triggers = QueryTriggers::Include);
-    void OverlapPointAll(Vec2 point, LayerMask mask, std::vector<Collider2D*>& out,
-                         QueryTriggers triggers = QueryTriggers::Include);
-    // The lowest-id collider found, or null.
-    [[nodiscard]] Collider2D* OverlapCircle(Vec2 center, float radius,
-                                            LayerMask mask = LayerMask::Everything(),
-                                            QueryTriggers triggers = QueryTriggers::Include);
-    [[nodiscard]] Collider2D* OverlapBox(Vec2 center, Vec2 size, float angleDegrees,
-                                         LayerMask mask = LayerMask::Everything(),
-                                         QueryTriggers triggers = QueryTriggers::Include);
-    [[nodiscard]] Collider2D* OverlapPoint(Vec2 point, LayerMask mask = LayerMask::Everything(),
-                                           QueryTriggers triggers = QueryTriggers::Include);
-
-    // The closest hit (ties to the lower id). `direction` need not be unit length; a zero direction
-    // or a distance that is not positive hits nothing.
-    [[nodiscard]] std::optional<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction,
-                                                      float distance = std::numeric_limits<float>::infinity(),
-                                                      LayerMask mask = LayerMask::Everything(),
-                                                      QueryTriggers triggers = QueryTriggers::Include);
-    // Every hit, nearest first (ties by id).
-    [[nodiscard]] std::vector<RaycastHit2D> RaycastAll(
-        Vec2 origin, Vec2 direction, float distance = std::numeric_limits<float>::infinity(),
-        LayerMask mask = LayerMask::Everything(), QueryTriggers triggers = QueryTriggers::Include);
+    [[nodiscard]] bool GetLayerCollision(int layerA, int layerB) const {
+        return _layers.Collides(layerA, layerB);
+    }
 
     // Pushes transforms set by hand since the last step into the bodies, for queries.
-    void SyncTransforms();
+    void SyncTransforms() { _bodies.Sync(0.0f, false); }
 
     // ---- counts, for tests and tools ----
-    [[nodiscard]] std::size_t ColliderCount() const { return _colliders.size(); }
-    [[nodiscard]] std::size_t RigidbodyCount() const { return _rigidbodies.size(); }
-    [[nodiscard]] std::size_t ContactCount() const { return _pairs.size(); }
-    [[nodiscard]] bool IsInContact(const Collider2D& a, const Collider2D& b) const;
+    [[nodiscard]] std::size_t ColliderCount() const { return _bodies.Colliders().size(); }
+    [[nodiscard]] std::size_t RigidbodyCount() const { return _bodies.RigidbodyCount(); }
+    [[nodiscard]] std::size_t ContactCount() const { return _contacts.Count(); }
+    [[nodiscard]] bool IsInContact(const Collider2D& a, const Collider2D& b) const {
+        return _contacts.IsInContact(a, b);
+    }
 
     void OnFrameStart(Runtime& runtime) override;
     void OnFixedStep(Runtime& runtime, float fixedDeltaTime) override;
@@ -163,120 +105,28 @@ class PhysicsWorld final : public RuntimeService {
     friend class Collider2D;
     friend class Rigidbody2D;
     class Filter;
-    struct QueryShape;
 
-    struct PairKey {
-        std::uint64_t lo;
-        std::uint64_t hi;
-        friend bool operator==(const PairKey&, const PairKey&) = default;
-        friend bool operator<(const PairKey& a, const PairKey& b) {
-            return a.lo != b.lo ? a.lo < b.lo : a.hi < b.hi;
-        }
-    };
-    struct PairKeyHash {
-        std::size_t operator()(const PairKey& k) const {
-            return std::hash<std::uint64_t>()(k.lo * 0x9E3779B97F4A7C15ULL ^ k.hi);
-        }
-    };
-    struct Pair {
-        Collider2D* lo = nullptr;
-        Collider2D* hi = nullptr;
-        bool trigger = false;
-        bool announced = false;  // its Enter went out
-        std::uint32_t stamp = 0;
-    };
-    enum class EventKind { Exit, Enter, Stay };
-    struct Event {
-        EventKind kind;
-        bool trigger;
-        PairKey key;
-        Ref<Collider2D> lo;
-        Ref<Collider2D> hi;
-    };
-    using Callback = void (Behaviour::*)(Collider2D&);
-
-    // Colliders and bodies.
+    // What colliders and bodies call as they are enabled, refreshed and disabled.
     void AddCollider(Collider2D& c);
+    // Its exits go out at once when `deliverExits`, else its pairs end without a call.
     void RemoveCollider(Collider2D& c, bool deliverExits);
-    void AttachCollider(Collider2D& c);
-    void SetAttachment(Collider2D& c, Rigidbody2D* rb);
-    void BuildFixture(Collider2D& c);
-    void DestroyFixture(Collider2D& c);
-    void ListTrigger(Collider2D& c, bool listed);
-    void SyncCollider(Collider2D& c);
-    void FlushPendingAttach();
-    [[nodiscard]] b2Body* BodyFor(const Collider2D& c);
-    [[nodiscard]] static Rigidbody2D* FindBodyOwner(const Collider2D& c);
-    [[nodiscard]] static Collider2D::Placement ComputePlacement(const Collider2D& c);
+    void AttachCollider(Collider2D& c) { _bodies.AttachCollider(c); }
     void AddRigidbody(Rigidbody2D& rb);
-    void RemoveRigidbody(Rigidbody2D& rb);
-    void ApplyBodySettings(Rigidbody2D& rb);
-    void UpdateMass(Rigidbody2D& rb);
-    void SyncRigidbody(Rigidbody2D& rb, float dt, bool stepping);
-    void WriteBack(Rigidbody2D& rb);
-    void Sync(float dt, bool stepping);
-    static void PrefetchBody(const Rigidbody2D& rb);
-    void PrepareQuery();
+    void RemoveRigidbody(Rigidbody2D& rb) { _bodies.RemoveRigidbody(rb); }
+    void ApplyBodySettings(Rigidbody2D& rb) { _bodies.ApplyBodySettings(rb); }
 
-    // Contacts.
-    void CollectContacts();
-    void Touch(Collider2D& a, Collider2D& b, bool trigger);
-    void DeliverEvents();
-    void EndContactsOf(Collider2D& c, Rigidbody2D* formerBody);
-    void DeliverPair(Collider2D& lo, Collider2D& hi, Callback callback, const PairKey* mustStay);
-    void DeliverToSide(Collider2D& self, Rigidbody2D* selfBody, Collider2D& other, Callback callback,
-                       const PairKey* mustStay);
-    void DeliverToObject(SceneObject& object, const Ref<Collider2D>& other, Callback callback,
-                         const PairKey* mustStay);
-    [[nodiscard]] bool PairIsCurrent(const PairKey& key) const;
-
-    // Queries.
-    // When the enabled colliders on the mask's layers are few, adds their fixtures to `out` and
-    // returns true; otherwise returns false and leaves `out` alone.
-    bool FewOnLayers(LayerMask mask, std::vector<b2Fixture*>& out);
-    void Overlap(const QueryShape& shape, LayerMask mask, QueryTriggers triggers,
-                 std::vector<Collider2D*>& out);
-    void Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask, QueryTriggers triggers,
-                 bool all, std::vector<RaycastHit2D>& out);
-
+    detail::PhysicsBodies& QueriedBodies() override { return _bodies; }
     void CheckBroadPhase();
 
+    detail::LayerMatrix _layers;
     std::unique_ptr<b2World> _world;
+    std::unique_ptr<Filter> _filter;
+    detail::PhysicsBodies _bodies;
+    detail::PhysicsContacts _contacts;
     int _broadPhaseCheckIn = kBroadPhaseCheckSteps;
     float _rebuiltQuality = 0.0f;
     std::int32_t _rebuiltProxies = 0;
     int _broadPhaseRebuilds = 0;
-    std::unique_ptr<Filter> _filter;
-    // Colliders without a rigid body are fixtures of shared static bodies, shaped in world space:
-    // Box2D walks every body each step, so thousands of walls must not be thousands of bodies; and it
-    // walks a body's fixtures and contacts to remove one, so no body holds more than a few dozen.
-    struct GroundShard {
-        b2Body* body = nullptr;
-        int fixtures = 0;
-    };
-    std::deque<GroundShard> _ground;
-    std::vector<GroundShard*> _groundWithRoom;
-    std::array<std::uint32_t, Layers::kCount> _layerMatrix;
-    std::vector<Collider2D*> _colliders;           // enabled
-    std::vector<Rigidbody2D*> _rigidbodies;        // enabled
-    std::vector<Collider2D*> _pending;             // enabled colliders waiting for a body
-    std::vector<Collider2D*> _triggers;            // colliders whose fixture is a trigger
-    std::vector<Collider2D*> _nonDynamicTriggers;  // those not on a dynamic body, rebuilt when stale
-    bool _nonDynamicTriggersStale = true;
-    std::unordered_map<PairKey, Pair, PairKeyHash> _pairs;
-    std::vector<Event> _events;
-    std::vector<b2Fixture*> _scratch;
-    // Enabled colliders by their object's layer, for overlaps whose mask takes in only a few:
-    // testing those few directly beats walking the broad phase. Rebuilt when colliders come or go
-    // or any object changes layer.
-    static constexpr std::size_t kFewColliders = 16;
-    std::array<std::vector<Collider2D*>, Layers::kCount> _byLayer;
-    bool _layerIndexStale = true;
-    std::uint32_t _layerIndexChanges = 0;
-    std::vector<Collider2D*> _queryResult;
-    std::vector<RaycastHit2D> _rayResult;
-    std::uint32_t _stamp = 0;
-    bool _unloading = false;  // a scene is being torn down: contacts end silently
     bool _listeningForLoads = false;
 };
 

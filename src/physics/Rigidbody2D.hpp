@@ -22,6 +22,9 @@ namespace kep {
 
 class Collider2D;
 class PhysicsWorld;
+namespace detail {
+class PhysicsBodies;
+}  // namespace detail
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 
@@ -59,6 +62,7 @@ class Rigidbody2D : public Behaviour {
   private:
     friend class PhysicsWorld;
     friend class Collider2D;
+    friend class detail::PhysicsBodies;
 
     PhysicsWorld* _world = nullptr;
     b2Body* _body = nullptr;

@@ -120,7 +120,7 @@ TEST_F(GridScanTest, AgreesWithAQueryAtEveryNode) {
         for (int x = 0; x < data->Width(); ++x) {
             const Vec2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
             const bool hit =
-                world.OverlapCircle(centre, 0.35f, LayerMask::FromLayers({kObstacles}), QueryTriggers::Ignore) != nullptr;
+                world.OverlapCircle(centre, 0.35f, {LayerMask::FromLayers({kObstacles}), QueryTriggers::Ignore}) != nullptr;
             EXPECT_EQ(data->Walkable(x, y), !hit) << x << "," << y;
             blocked += hit ? 1 : 0;
         }

@@ -262,6 +262,45 @@ INSTANTIATE_TEST_SUITE_P(
                        true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A solid pair with a circle is judged by the contact's own manifold, a trigger by the shapes'
+// overlap test: both must say the same, touching within a box's 0.01 skin (at its faces and its
+// rounded corners) and a circle's rim, and not beyond. Gaps of 0.004 either side of the edge.
+TEST_F(PhysicsTest, SolidAndTriggerCirclesTouchAtTheSameDistances) {
+    SceneObject& box = Object("Box", {0, 0});
+    Box(box, {2, 2});
+    SceneObject& disc = Object("Disc", {10, 0});
+    Circle(disc, 0.5f);
+    const float diagonal = 1.0f / std::sqrt(2.0f);
+    struct Case {
+        const char* name;
+        Vec2 at;  // of a circle of radius 0.25
+        bool touching;
+    };
+    const Case cases[] = {
+        {"box face, in the skin", {1.256f, 0.3f}, true},
+        {"box face, beyond it", {1.264f, 0.3f}, false},
+        {"box corner, in the skin", Vec2{1, 1} + Vec2{diagonal, diagonal} * 0.256f, true},
+        {"box corner, beyond it", Vec2{1, 1} + Vec2{diagonal, diagonal} * 0.264f, false},
+        {"circle, overlapping", {10.746f, 0}, true},
+        {"circle, apart", {10.754f, 0}, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool trigger : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (trigger ? ", trigger" : ", solid"));
+            SceneObject& mover = Object("Mover", c.at);
+            Collider2D& collider = Circle(mover, 0.25f, trigger);
+            Body(mover);
+            Step();
+            Collider2D& other = c.at.x > 5 ? static_cast<Collider2D&>(*disc.GetComponent<CircleCollider2D>())
+                                           : *box.GetComponent<BoxCollider2D>();
+            EXPECT_EQ(world.IsInContact(collider, other), c.touching);
+            EXPECT_NEAR(mover.GetTransform().Position().x, c.at.x, 1e-4f) << "nothing pushed it";
+            rt.Destroy(mover);
+            Step();
+        }
+    }
+}
+
 TEST_F(PhysicsTest, SolidNonDynamicBodiesDoNotCollide) {
     SceneObject& wall = Object("Wall", {0, 0});
     Box(wall, {2, 2});

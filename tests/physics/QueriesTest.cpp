@@ -24,7 +24,7 @@ TEST_F(QueriesTest, OverlapsAreFilteredByMaskAndTriggersAndComeInCreationOrder) 
     EXPECT_EQ(world.OverlapCircleAll({0, 0}, 1.2f), (Colliders{&c, &a, &wall, &sensor}));
     EXPECT_EQ(world.OverlapCircleAll({0, 0}, 1.2f, LayerMask::FromLayers({kEnemies})),
               (Colliders{&c, &a, &sensor}));
-    EXPECT_EQ(world.OverlapCircleAll({0, 0}, 1.2f, LayerMask::FromLayers({kEnemies}), QueryTriggers::Ignore),
+    EXPECT_EQ(world.OverlapCircleAll({0, 0}, 1.2f, {LayerMask::FromLayers({kEnemies}), QueryTriggers::Ignore}),
               (Colliders{&c, &a}));
     EXPECT_TRUE(world.OverlapCircleAll({0, 0}, 1.2f, LayerMask::Nothing()).empty());
     EXPECT_EQ(world.OverlapCircle({0, 0}, 1.2f, LayerMask::FromLayers({kWalls})), &wall);
@@ -77,7 +77,7 @@ TEST_F(QueriesTest, RaysStopAtTheClosestHitAndListAllHitsByDistance) {
     auto hit = world.Raycast({0, 0}, {2, 0});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, &zone);
-    hit = world.Raycast({0, 0}, {1, 0}, 100.0f, LayerMask::Everything(), QueryTriggers::Ignore);
+    hit = world.Raycast({0, 0}, {1, 0}, 100.0f, {LayerMask::Everything(), QueryTriggers::Ignore});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, &near);
     EXPECT_NEAR(hit->point.x, 2.5f, 1e-4f);
@@ -93,7 +93,7 @@ TEST_F(QueriesTest, RaysStopAtTheClosestHitAndListAllHitsByDistance) {
     EXPECT_EQ(all[3].collider, &far);
     EXPECT_NEAR(all[3].distance, 5.5f, 1e-4f);
 
-    hit = world.Raycast({0, 0}, {1, 0}, 100.0f, LayerMask::FromLayers({kEnemies}), QueryTriggers::Ignore);
+    hit = world.Raycast({0, 0}, {1, 0}, 100.0f, {LayerMask::FromLayers({kEnemies}), QueryTriggers::Ignore});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, &enemy) << "the walls are not on the mask";
     EXPECT_FALSE(world.Raycast({0, 0}, {1, 0}, 2.0f, LayerMask::FromLayers({kWalls}))) << "too short";
@@ -142,7 +142,7 @@ TEST_F(QueriesTest, OverlapsAgreeWhetherAMaskTakesInFewCollidersOrMany) {
     const LayerMask both = LayerMask::FromLayers({kEnemies, kWalls});
 
     EXPECT_EQ(world.OverlapCircleAll({3, 1}, 1.0f, enemies), (Colliders{&a, &sensor}));
-    EXPECT_EQ(world.OverlapCircleAll({3, 1}, 1.0f, enemies, QueryTriggers::Ignore), (Colliders{&a}));
+    EXPECT_EQ(world.OverlapCircleAll({3, 1}, 1.0f, {enemies, QueryTriggers::Ignore}), (Colliders{&a}));
     EXPECT_EQ(world.OverlapCircleAll({3, 1}, 1.0f, both), (Colliders{walls[2], walls[3], walls[4], &a, &sensor}));
     EXPECT_EQ(world.OverlapCircleAll({30, 1}, 0.5f, enemies), (Colliders{&b}));
 
@@ -152,13 +152,13 @@ TEST_F(QueriesTest, OverlapsAgreeWhetherAMaskTakesInFewCollidersOrMany) {
     EXPECT_EQ(world.OverlapCircleAll({30, 1}, 0.5f, LayerMask::FromLayers({kWalls})),
               (Colliders{walls[30], &b}));
     walls[3]->GetObject().SetLayer(kEnemies);
-    EXPECT_EQ(world.OverlapCircleAll({3, 1}, 1.0f, enemies, QueryTriggers::Ignore), (Colliders{walls[3], &a}));
+    EXPECT_EQ(world.OverlapCircleAll({3, 1}, 1.0f, {enemies, QueryTriggers::Ignore}), (Colliders{walls[3], &a}));
 
     // Colliders that go away or come in are seen at once.
     a.SetEnabled(false);
-    EXPECT_EQ(world.OverlapCircleAll({3, 1}, 1.0f, enemies, QueryTriggers::Ignore), (Colliders{walls[3]}));
+    EXPECT_EQ(world.OverlapCircleAll({3, 1}, 1.0f, {enemies, QueryTriggers::Ignore}), (Colliders{walls[3]}));
     Collider2D& c = Circle(Object("C", {3.0f, 1.0f}, kEnemies), 0.5f);
-    EXPECT_EQ(world.OverlapCircleAll({3, 1}, 1.0f, enemies, QueryTriggers::Ignore), (Colliders{walls[3], &c}));
+    EXPECT_EQ(world.OverlapCircleAll({3, 1}, 1.0f, {enemies, QueryTriggers::Ignore}), (Colliders{walls[3], &c}));
 }
 
 }  // namespace

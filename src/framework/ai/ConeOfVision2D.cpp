@@ -219,7 +219,7 @@ float ConeOfVision2D::ObstacleDistance(Vec2 origin, Vec2 direction, float distan
     if (distance <= 0.0f) return distance;
     PhysicsWorld& world = PhysicsWorld::Of(GetRuntime());
     for (const RaycastHit2D& hit :
-         world.RaycastAll(origin, direction, distance, ObstacleMask, QueryTriggers::Ignore)) {
+         world.RaycastAll(origin, direction, distance, {ObstacleMask, QueryTriggers::Ignore})) {
         const SceneObject& object = hit.collider->GetObject();
         if (IsPartOfViewer(object)) continue;
         if (target && IsSameOrBelow(object, *target)) continue;

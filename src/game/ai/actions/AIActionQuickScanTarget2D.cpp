@@ -110,8 +110,8 @@ bool AIActionQuickScanTarget2D::IsPlayerInView(Vec2 originToLookFrom, Vec2 direc
     const float distance = Length(directionToPlayer);
     if (distance <= kNormalizeEpsilon) return true;
     PhysicsWorld& world = PhysicsWorld::Of(GetRuntime());
-    return !world.Raycast(originToLookFrom, directionToPlayer, distance, blockingLayers,
-                          QueryTriggers::Ignore);
+    return !world.Raycast(originToLookFrom, directionToPlayer, distance,
+                          {blockingLayers, QueryTriggers::Ignore});
 }
 
 Vec2 AIActionQuickScanTarget2D::GetDirection(float angle) const {
