@@ -73,11 +73,6 @@ double ThreadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-bool LargePages() {
-    const char* small = std::getenv("KEP_SMALL_PAGES");
-    return !small || std::string_view(small) != "1";
-}
-
 std::filesystem::path ContentDirectory() {
     for (const char* candidate : {"content", "../content", "../../content"})
         if (std::filesystem::is_directory(candidate)) return candidate;
@@ -226,7 +221,7 @@ struct Frames {
 bool RunFrames(int enemies, Ai ai, Frames& out) {
     Level level = BuildLevel(enemies, ai);
     if (static_cast<int>(level.brains.size()) != enemies) return false;
-    if (LargePages()) MarkHeapForLargePages();
+    MarkHeapForLargePages();
     Runtime& rt = *level.rt;
     Random noises(5);
     Random turns(7);
@@ -312,6 +307,6 @@ BENCHMARK(EnemyFrames)
 }  // namespace kep
 
 int main(int argc, char** argv) {
-    if (kep::LargePages()) kep::UseLargePagesForHeap();
+    kep::UseLargePagesForHeap();  // KEP_SMALL_PAGES=1 leaves it, and the marks, out
     return kep::bench::RunQuietly(argc, argv);
 }
