@@ -75,7 +75,8 @@ void CheckHookLoops(const ContentSubject& subject, std::vector<DataError>& error
     std::map<std::pair<const Component*, std::string_view>, std::size_t> byField;
     for (const SceneObject* object : ObjectsOf(subject.scene)) {
         for (const auto& c : object->Components()) {
-            const TypeInfo* type = registry.Find(typeid(*c));
+            const Component& component = *c;
+            const TypeInfo* type = registry.Find(typeid(component));
             if (!type || !type->fromObject) continue;
             void* self = type->fromObject(c.get());
             for (const FieldInfo& field : type->fields) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DataTestTypes.hpp"
+#include "engine/AssetLoader.hpp"
 #include "engine/ContentLibrary.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/SceneLoader.hpp"
@@ -118,6 +119,18 @@ std::vector<Hostile> Cases() {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DataLimitsTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DataLimits, RecordsNestedFarTooDeepAreOneError) {
+    RegisterDataTestTypes();
+    TempContent content;
+    content.Write("items/Deep.json",
+                  R"({ "type": "TestItem", "itemName": )" + Repeat("[", 100'000) + Repeat("]", 100'000) + " }");
+    AssetLoader assets(content.Dir());
+    DataError error;
+    EXPECT_EQ(assets.Load("items/Deep.json", &error), nullptr);
+    EXPECT_EQ(error.file, content.Display("items/Deep.json"));
+    EXPECT_EQ(error.message, "lists and objects nest deeper than 256 levels");
+}
 
 TEST(DataLimits, WithinTheLimitsDeepAndWideScenesLoad) {
     RegisterDataTestTypes();
