@@ -7,6 +7,7 @@
 #include "framework/managers/FeedbackPlayer.hpp"
 #include "framework/managers/GameManager.hpp"
 #include "framework/managers/LevelManager.hpp"
+#include "framework/managers/LoadErrorScreen.hpp"
 #include "framework/managers/LoadingScreen.hpp"
 #include "framework/managers/PointOfEntry.hpp"
 #include "framework/zones/ButtonActivatedZone.hpp"
@@ -20,6 +21,7 @@ void RegisterManagerTypes(TypeRegistry& registry) {
     registry.Register<CheckPoint>("CheckPoint");
     registry.Register<LevelManager>("LevelManager");
     registry.Register<LoadingScreen>("LoadingScreen");
+    registry.Register<LoadErrorScreen>("LoadErrorScreen");
     registry.Register<FeedbackPlayer>("FeedbackPlayer");
     registry.Register<ButtonActivatedZone>("ButtonActivatedZone");
     registry.Register<KeyOperatedZone>("KeyOperatedZone");
