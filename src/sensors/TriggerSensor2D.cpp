@@ -25,7 +25,9 @@ namespace {
 }  // namespace
 
 bool TriggerSensor2D::IsDetected(const SceneObject& object) const {
-    return Contains(_detected, &object);
+    // A character's colliders may sit on its children: seeing any of them is seeing it.
+    return std::any_of(_detected.begin(), _detected.end(),
+                       [&](const Ref<SceneObject>& r) { return r && IsSameOrBelow(*r, object); });
 }
 
 bool TriggerSensor2D::HasLineOfSight(Vec2 point, const SceneObject* target) const {

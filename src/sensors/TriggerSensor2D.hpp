@@ -36,6 +36,7 @@ class TriggerSensor2D : public Behaviour {
     Hook OnLostDetection;
 
     [[nodiscard]] const std::vector<Ref<SceneObject>>& DetectedObjects() const { return _detected; }
+    // True while the object, or one of its children, is detected.
     [[nodiscard]] bool IsDetected(const SceneObject& object) const;
     // The detected objects that carry T on themselves or a parent, once each, in detection order.
     template <class T>
