@@ -79,8 +79,9 @@ void GridDebug::DisplayCell(const Cell& cell) {
     const std::size_t index = static_cast<std::size_t>(look.index);
     sprite.shape = SpriteShape::Sprite;
     sprite.sprite = index < ffIcons.size() ? ffIcons[index] : std::string();
-    const float side = (cellRadius > 0.0f ? cellRadius : 0.5f) * (look.index == 1 ? 1.0f : 0.8f);
-    sprite.size = {side, side * (look.index <= 1 ? 0.7f : 1.0f)};
+    // Slim arrows, so a diagonal one reads as clearly as a straight one.
+    const float side = (cellRadius > 0.0f ? cellRadius : 0.5f) * 1.6f;
+    sprite.size = look.index <= 1 ? Vec2{side * 0.8f, side * 0.4f} : Vec2{side * 0.6f, side * 0.6f};
     sprite.color = look.index == 2 ? kBlocked : look.index == 3 ? kGoal : kArrow;
     sprite.sortingLayerName = "Overlay";
     sprite.SetEnabled(_shown);
