@@ -14,6 +14,7 @@
 #include "physics/BoxCollider2D.hpp"
 #include "physics/CircleCollider2D.hpp"
 #include "physics/PhysicsWorld.hpp"
+#include "physics/Rigidbody2D.hpp"
 #include "sensors/AlarmService.hpp"
 #include "sensors/SteeringRig2D.hpp"
 #include "sensors/TriggerSensor2D.hpp"
@@ -171,6 +172,38 @@ TEST_F(SensorsTest, RigSteersAwayFromAWallItsRaysMeet) {
     rig.AvoidLayers = LayerMask::FromLayers({kWalls});
     Frames(1);
     EXPECT_LT(rig.Velocity().y, -0.1f);
+}
+
+TEST_F(SensorsTest, WithPathfindingTheRigWalksRoundAWallToItsDestination) {
+    auto& service = PathfindingService::Instance(rt);
+    service.Configure({0, PathDelivery::NextFrame});
+    GridGraphSettings s;
+    s.width = 12;
+    s.depth = 12;
+    s.obstacleMask = LayerMask::FromLayers({kWalls});
+    Wall({0, 0.5f}, {1, 7});  // x -0.5..0.5, y -3..4: between the two ends
+    GridGraph& graph = *service.AddGridGraph(s);
+    world.SyncTransforms();
+    ASSERT_TRUE(graph.Scan(world));
+    for (bool pathfinding : {false, true}) {
+        SceneObject& mover = Object("Mover", {-3, 0.5f});
+        mover.AddComponent<CharacterController2D>();
+        auto& body = mover.AddComponent<CircleCollider2D>();
+        body.radius = 0.3f;
+        mover.AddComponent<Rigidbody2D>();
+        body.Refresh();
+        auto& rig = mover.AddComponent<SteeringRig2D>();
+        rig.MaxSpeed = 4.0f;
+        rig.UsePathfinding = pathfinding;
+        rig.SetDestinationPoint({3, 0.5f});
+        Frames(300);
+        EXPECT_EQ(rig.IsSeeking(), !pathfinding) << pathfinding;  // straight on, it stays at the wall
+        if (pathfinding) {
+            EXPECT_NE(rig.CurrentPath(), nullptr);
+        }
+        rt.Destroy(mover);
+        Frames(1);
+    }
 }
 
 class AlarmTest : public SensorsTest {
