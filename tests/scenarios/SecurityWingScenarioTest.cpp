@@ -163,3 +163,57 @@ TEST_F(SecurityWing, ADroneSoundsTheAlarmTheOtherChasesAndBothGoBackToPatrolWhen
 
 }  // namespace
 }  // namespace kep
+
+namespace kep {
+namespace {
+
+// Level2's east door leads into the wing and the wing's west door back, both through the level
+// manager's points of entry; played through the input source from Level2's spawn.
+TEST(SecurityWingWayIn, Level2sEastDoorLeadsInAndTheWestDoorBack) {
+    EnsureTypesRegistered();
+    Runtime rt(RuntimeOptions{1, ::testing::TempDir() + "kep-security-door"});
+    ASSERT_GT(RegisterContentScenes(rt.Scenes(), "content"), 0);
+    ASSERT_TRUE(rt.Scenes().LoadSceneNow("Level2"));
+    std::string error;
+    auto script = app::ParseInputScript(
+        "1   axis Vertical 1\n"      // up off the spawn's row, clear of the wall below it
+        "20  axis Vertical 0\n"
+        "20  axis Horizontal 1\n"    // east to the door
+        "230 axis Horizontal 0\n"
+        "232 press Interact\n",
+        "door.txt", error);
+    ASSERT_TRUE(script) << error;
+    app::ScriptPlayer input(std::move(*script));
+    auto playUntil = [&](const std::string& scene, long from, long limit) {
+        for (long f = from; f < from + limit; ++f) {
+            input.BeforeFrame(f, rt);
+            rt.Tick(1.0f / 60.0f);
+            if (rt.Scenes().ActiveSceneName() == scene && rt.FindWithTag("Player")) return f;
+            if (std::getenv("KEP_SECURITY_DUMP") && f % 20 == 0 && rt.FindWithTag("Player")) {
+                const Vec2 p = rt.FindWithTag("Player")->GetTransform().Position().xy();
+                std::printf("%ld %s %.2f %.2f\n", f, rt.Scenes().ActiveSceneName().c_str(), p.x, p.y);
+            }
+        }
+        return -1L;
+    };
+    const long arrived = playUntil("SecurityWing", 1, 900);
+    ASSERT_GT(arrived, 0) << "still in " << rt.Scenes().ActiveSceneName();
+    const SceneObject* player = rt.FindWithTag("Player");
+    EXPECT_LT(Distance(player->GetTransform().Position().xy(), Vec2{-9.5f, 0}), 0.5f);
+
+    // Back: west into the door's zone and Interact.
+    auto back = app::ParseInputScript("1 axis Horizontal -1\n25 axis Horizontal 0\n27 press Interact\n", "back.txt", error);
+    ASSERT_TRUE(back) << error;
+    app::ScriptPlayer backInput(std::move(*back));
+    long f = 1;
+    for (; f < 900; ++f) {
+        backInput.BeforeFrame(f, rt);
+        rt.Tick(1.0f / 60.0f);
+        if (rt.Scenes().ActiveSceneName() == "Level2" && rt.FindWithTag("Player")) break;
+    }
+    ASSERT_LT(f, 900) << "still in " << rt.Scenes().ActiveSceneName();
+    EXPECT_LT(Distance(rt.FindWithTag("Player")->GetTransform().Position().xy(), Vec2{5.5f, 2.5f}), 0.5f);
+}
+
+}  // namespace
+}  // namespace kep
