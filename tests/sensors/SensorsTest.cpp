@@ -64,6 +64,17 @@ class SensorsTest : public ::testing::Test {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt.Tick(kDt);
     }
+    // A 12 x 12 grid graph of unit nodes, searched on the main thread.
+    GridGraph& Graph(Vec3 center) {
+        auto& service = PathfindingService::Instance(rt);
+        service.Configure({0, PathDelivery::NextFrame});
+        GridGraphSettings s;
+        s.width = 12;
+        s.depth = 12;
+        s.center = center;
+        s.obstacleMask = LayerMask::FromLayers({kWalls});
+        return *service.AddGridGraph(s);
+    }
 
     Runtime rt;
     PhysicsWorld& world = PhysicsWorld::Of(rt);
@@ -175,14 +186,8 @@ TEST_F(SensorsTest, RigSteersAwayFromAWallItsRaysMeet) {
 }
 
 TEST_F(SensorsTest, WithPathfindingTheRigWalksRoundAWallToItsDestination) {
-    auto& service = PathfindingService::Instance(rt);
-    service.Configure({0, PathDelivery::NextFrame});
-    GridGraphSettings s;
-    s.width = 12;
-    s.depth = 12;
-    s.obstacleMask = LayerMask::FromLayers({kWalls});
     Wall({0, 0.5f}, {1, 7});  // x -0.5..0.5, y -3..4: between the two ends
-    GridGraph& graph = *service.AddGridGraph(s);
+    GridGraph& graph = Graph({0, 0, 0});
     world.SyncTransforms();
     ASSERT_TRUE(graph.Scan(world));
     for (bool pathfinding : {false, true}) {
@@ -267,19 +272,14 @@ TEST_F(AlarmTest, RoutesTheShortWayOverTheDesignersLinks) {
 }
 
 TEST_F(AlarmTest, OnTheGridGraphLinksWaypointsThatSeeEachOther) {
-    auto& service = PathfindingService::Instance(rt);
-    service.Configure({0, PathDelivery::NextFrame});
-    GridGraphSettings s;
-    s.width = 12;
-    s.depth = 12;
-    s.center = {5.0f, 5.0f, 0.0f};
+    GridGraph& graph = Graph({5.0f, 5.0f, 0.0f});
     std::vector<std::uint8_t> open(144, 1);
     // A wall between points 0 and 3 (the left edge, x = 0, y 4..6).
-    const GridData probe(12, 12, open, service.AddGridGraph(s)->Geometry());
+    const GridData probe(12, 12, open, graph.Geometry());
     for (int y = 0; y < 12; ++y)
         if (const GridPoint p = probe.WorldToGrid({0.0f, static_cast<float>(y)}); y >= 4 && y <= 6)
             open[static_cast<std::size_t>(probe.Index(p.x, p.y))] = 0;
-    ASSERT_TRUE(service.FirstGridGraph()->SetWalkability(open));
+    ASSERT_TRUE(graph.SetWalkability(open));
     Square({});
     alarm->RouteGraph = AlarmRouteGraph::GridGraph;
     const std::vector<Vec2> route = RouteFrom({0, -1}, {0, 11});
