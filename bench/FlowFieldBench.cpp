@@ -1,7 +1,8 @@
 // Flow field rebuild speed: the three passes (cost field against the physics world, integration from
 // a destination, flow directions) on square grids of 64, 256 and 1024 cells a side, cells of side 1,
 // with a scatter of obstacle (layer 16) and defense (layer 17) boxes covering about a tenth of the
-// level. Figures are per rebuild; the "ns_per_cell" counter is that time divided by the cell count.
+// level. Figures are per rebuild; the "ns_per_cell" counter is that time divided by the cell count, in
+// nanoseconds (the library prints it with an "s" after it: read "21.9s" as 21.9 ns a cell).
 //
 // - Rebuild: what GridController does at each rebuild after the first: the field reset in place, the
 //   cost pass querying only the cells near a collider, integration and flow.

@@ -34,6 +34,12 @@ const GridDirection& GridDirection::GetDirectionFromV2I(Vector2Int vector) {
     return None;
 }
 
+DirectionRef::DirectionRef(const GridDirection* direction) {
+    const auto& all = GridDirection::AllDirections;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i] == direction) _index = static_cast<std::uint8_t>(i);
+}
+
 void Vector2Int::Reflect(TypeBuilder<Vector2Int>& t) {
     t.Field("x", &Vector2Int::x);
     t.Field("y", &Vector2Int::y);
@@ -80,7 +86,7 @@ void FlowField::CreateGrid() {
         for (Cell& c : _grid) {
             c.cost = 1;
             c.bestCost = Cell::kUnreached;
-            c.bestDirection = &GridDirection::None;
+            c.bestDirection = DirectionRef();
         }
         return;
     }
@@ -221,7 +227,8 @@ void FlowField::CreateFlowField() {
             const Cell& n = _grid[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(slot) + offset[k])];
             if (n.bestCost < best) {
                 best = n.bestCost;
-                cell.bestDirection = order[k];  // the vector from here to n is the direction's own
+                // The vector from here to n is the direction's own.
+                cell.bestDirection = DirectionRef::FromIndex(static_cast<std::uint8_t>(k));
             }
         }
     }

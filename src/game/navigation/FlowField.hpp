@@ -63,6 +63,23 @@ class GridDirection {
     constexpr explicit GridDirection(Vector2Int v) : Vector(v) {}
 };
 
+// A cell's direction in one byte (its place in AllDirections); it reads and compares as the shared
+// instance's address. Keeps a cell at 20 bytes: the passes walk every cell, so size is speed.
+class DirectionRef {
+  public:
+    DirectionRef(const GridDirection* direction = &GridDirection::None);  // NOLINT(google-explicit-constructor)
+    [[nodiscard]] static DirectionRef FromIndex(std::uint8_t index) {
+        DirectionRef d;
+        d._index = index;
+        return d;
+    }
+    operator const GridDirection*() const { return GridDirection::AllDirections[_index]; }  // NOLINT
+    const GridDirection* operator->() const { return *this; }
+
+  private:
+    std::uint8_t _index = 0;
+};
+
 struct Cell {
     static constexpr std::uint8_t kImpassable = 255;
     static constexpr std::uint16_t kUnreached = 65535;
@@ -73,12 +90,14 @@ struct Cell {
     Vec2 worldPos;
     Vector2Int gridIndex;
     std::uint8_t cost = 1;
+    DirectionRef bestDirection;
     std::uint16_t bestCost = kUnreached;
-    const GridDirection* bestDirection = &GridDirection::None;
 
     // Impassable stays impassable; a sum of 255 or more becomes impassable.
     void IncreaseCost(int amount);
 };
+
+static_assert(sizeof(Cell) == 20, "a cell is its position, index, cost, direction and best cost, unpadded");
 
 class FlowField {
   public:
