@@ -62,8 +62,9 @@ void TriggerSensor2D::Refresh() {
         if (IsWithinView(at) && HasLineOfSight(at, &object)) _next.emplace_back(object);
     }
     // Keep the order of first detection: those still seen, then the new ones.
-    std::vector<Ref<SceneObject>> previous;
+    std::vector<Ref<SceneObject>>& previous = _previous;
     previous.swap(_detected);
+    _detected.clear();
     for (const Ref<SceneObject>& old : previous)
         if (old && Contains(_next, old.Get())) _detected.push_back(old);
     for (const Ref<SceneObject>& old : previous)

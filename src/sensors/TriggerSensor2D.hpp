@@ -77,6 +77,7 @@ class TriggerSensor2D : public Behaviour {
     std::vector<Ref<Collider2D>> _touching;
     std::vector<Ref<SceneObject>> _detected;
     std::vector<Ref<SceneObject>> _next;
+    std::vector<Ref<SceneObject>> _previous;  // scratch of Refresh, kept to save allocating
     Ref<SceneObject> _lastChanged;
 };
 

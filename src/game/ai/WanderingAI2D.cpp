@@ -44,7 +44,8 @@ void WanderingAI2D::Start() {
         Log::Error(GetObject().Path() + ": WanderingAI2D needs a SteeringRig2D; it stays where it is");
         return;
     }
-    if (!Alarm()) Log::Warning(GetObject().Path() + ": WanderingAI2D found no AlarmService in the scene; it raises no alarm");
+    _alarm = AlarmService::Find(GetRuntime());
+    if (!_alarm) Log::Warning(GetObject().Path() + ": WanderingAI2D found no AlarmService in the scene; it raises no alarm");
     Go(PatrolState());
 }
 
@@ -67,7 +68,7 @@ void WanderingAI2D::OnDisable() {
 }
 
 AlarmService* WanderingAI2D::Alarm() const {
-    return AlarmService::Find(GetRuntime());
+    return _alarm.Get();
 }
 
 float WanderingAI2D::FrameTime() const {

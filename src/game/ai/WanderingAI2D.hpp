@@ -96,6 +96,7 @@ class WanderingAI2D : public Behaviour {
     std::vector<Ref<Transform>> _route;
     int _routeIndex = 0;
     Ref<SceneObject> _target;
+    Ref<AlarmService> _alarm;  // the scene's, found at start
     bool _warnedEmptyPath = false;
     int _provider = 0;
 };
