@@ -79,9 +79,9 @@ void GridDebug::DisplayCell(const Cell& cell) {
     const std::size_t index = static_cast<std::size_t>(look.index);
     sprite.shape = SpriteShape::Sprite;
     sprite.sprite = index < ffIcons.size() ? ffIcons[index] : std::string();
-    // Slim arrows, so a diagonal one reads as clearly as a straight one.
-    const float side = (cellRadius > 0.0f ? cellRadius : 0.5f) * 1.6f;
-    sprite.size = look.index <= 1 ? Vec2{side * 0.8f, side * 0.4f} : Vec2{side * 0.6f, side * 0.6f};
+    // Thin darts, so which end is the tip reads at a glance, diagonal or straight.
+    const float side = (cellRadius > 0.0f ? cellRadius : 0.5f) * 2.0f;
+    sprite.size = look.index <= 1 ? Vec2{side * 0.75f, side * 0.25f} : Vec2{side * 0.5f, side * 0.5f};
     sprite.color = look.index == 2 ? kBlocked : look.index == 3 ? kGoal : kArrow;
     sprite.sortingLayerName = "Overlay";
     sprite.SetEnabled(_shown);
