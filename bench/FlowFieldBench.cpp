@@ -8,7 +8,8 @@
 //   cost pass querying only the cells near a collider, integration and flow.
 // - Literal: the same passes as written for a fresh field each time, the baseline of this run: a new
 //   field allocated, and one physics box query per cell for the cost pass.
-// - Passes/...: each pass alone on the kept field (cost, integration, flow), to see where time goes.
+// - Passes/...: each step alone on the kept field (the reset of CreateGrid, cost, integration, flow),
+//   to see where time goes.
 //
 // Goals: Rebuild on 256 x 256 under 1 ms, below the Literal time of the same run on every size, and
 // below 44 ns per cell (published figures for these passes: about 0.44 ms at 100 x 100 and 46 ms at
@@ -106,7 +107,7 @@ void BM_Literal(benchmark::State& state) {
     Counters(state, side);
 }
 
-enum Pass { kCost, kIntegration, kFlow };
+enum Pass { kReset, kCost, kIntegration, kFlow };
 
 template <Pass P>
 void BM_Pass(benchmark::State& state) {
@@ -118,7 +119,9 @@ void BM_Pass(benchmark::State& state) {
     const Cell goal = field.GetCellFromWorldOrigin({1.0f, 2.0f, 0.0f});
     field.CreateIntegrationField(goal);
     for (auto _ : state) {
-        if constexpr (P == kCost) {
+        if constexpr (P == kReset) {
+            field.CreateGrid();
+        } else if constexpr (P == kCost) {
             state.PauseTiming();
             field.CreateGrid();
             state.ResumeTiming();
@@ -139,6 +142,7 @@ void BM_Pass(benchmark::State& state) {
 
 BENCHMARK(BM_Rebuild)->Name("Rebuild")->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Literal)->Name("Literal")->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pass<kReset>)->Name("Passes/reset")->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pass<kCost>)->Name("Passes/cost")->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pass<kIntegration>)->Name("Passes/integration")->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pass<kFlow>)->Name("Passes/flow")->Arg(256)->Unit(benchmark::kMicrosecond);

@@ -222,7 +222,8 @@ void FlowField::CreateFlowField() {
         const int x = cell.gridIndex.x, y = cell.gridIndex.y;
         int best = cell.bestCost;
         const bool inner = x > 0 && y > 0 && x + 1 < _gridSize.x && y + 1 < rows;
-        for (std::size_t k = 0; k < order.size(); ++k) {
+        // From 1: the first direction, None, is the cell itself, never strictly better than itself.
+        for (std::size_t k = 1; k < order.size(); ++k) {
             if (!inner && !InGrid(cell.gridIndex + order[k]->Vector)) continue;
             const Cell& n = _grid[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(slot) + offset[k])];
             if (n.bestCost < best) {

@@ -67,7 +67,8 @@ class GridDirection {
 // instance's address. Keeps a cell at 20 bytes: the passes walk every cell, so size is speed.
 class DirectionRef {
   public:
-    DirectionRef(const GridDirection* direction = &GridDirection::None);  // NOLINT(google-explicit-constructor)
+    DirectionRef() = default;  // None
+    DirectionRef(const GridDirection* direction);  // NOLINT(google-explicit-constructor)
     [[nodiscard]] static DirectionRef FromIndex(std::uint8_t index) {
         DirectionRef d;
         d._index = index;
