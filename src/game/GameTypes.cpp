@@ -6,6 +6,7 @@
 #include "pathfinding/PathfindingTypes.hpp"
 #include "game/navigation/NavigationTypes.hpp"
 #include "render/RenderTypes.hpp"
+#include "sensors/SensorTypes.hpp"
 #include "game/core/EventController.hpp"
 #include "game/core/EventListener.hpp"
 #include "game/core/TriggerOnEnable.hpp"
@@ -43,6 +44,7 @@ void EnsureTypesRegistered() {
         RegisterRenderTypes(registry);
         RegisterPathfindingTypes(registry);
         RegisterFrameworkTypes(registry);
+        RegisterSensorTypes(registry);
         RegisterGameTypes(registry);
         return true;
     }();
