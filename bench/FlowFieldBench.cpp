@@ -18,6 +18,8 @@
 //   FlowFieldBench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
+#include "QuietLog.hpp"
+
 #include <vector>
 
 #include "engine/Random.hpp"
@@ -150,4 +152,4 @@ BENCHMARK(BM_Pass<kFlow>)->Name("Passes/flow")->Arg(256)->Unit(benchmark::kMicro
 }  // namespace
 }  // namespace kep
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return kep::bench::RunQuietly(argc, argv); }

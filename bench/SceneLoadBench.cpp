@@ -8,6 +8,8 @@
 // the ratio grow with the size (it was over 100 at 20k).
 #include <benchmark/benchmark.h>
 
+#include "QuietLog.hpp"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -64,4 +66,4 @@ BENCHMARK(BM_LoadComponentsOnOneObject)->Arg(1'000)->Arg(10'000)->Arg(100'000)->
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return kep::bench::RunQuietly(argc, argv); }

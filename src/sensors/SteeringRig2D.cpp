@@ -95,7 +95,7 @@ Vec2 SteeringRig2D::Avoidance(Vec2 origin, Vec2 heading) const {
     const std::array<float, 3> angles{0.0f, AvoidAngle, -AvoidAngle};
     for (float angle : angles) {
         const Vec2 ray = Rotate(heading, angle);
-        if (auto hit = world.Raycast(origin, ray, AvoidDistance, AvoidLayers, QueryTriggers::Ignore))
+        if (auto hit = world.Raycast(origin, ray, AvoidDistance, {AvoidLayers, QueryTriggers::Ignore}))
             push += hit->normal * (1.0f - hit->fraction);
     }
     return push;

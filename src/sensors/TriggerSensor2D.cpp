@@ -38,7 +38,7 @@ bool TriggerSensor2D::HasLineOfSight(Vec2 point, const SceneObject* target) cons
     if (distance <= kNormalizeEpsilon) return true;
     // Every hit rather than the closest: the target's own collider may sit on a blocking layer.
     for (const RaycastHit2D& hit :
-         PhysicsWorld::Of(GetRuntime()).RaycastAll(origin, to, distance, BlockingLayers, QueryTriggers::Ignore)) {
+         PhysicsWorld::Of(GetRuntime()).RaycastAll(origin, to, distance, {BlockingLayers, QueryTriggers::Ignore})) {
         if (target && IsSameOrBelow(hit.collider->GetObject(), *target)) continue;
         return false;
     }
