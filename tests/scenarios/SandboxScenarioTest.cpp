@@ -7,6 +7,7 @@
 #include "framework/character/Health.hpp"
 #include "framework/zones/ButtonActivatedZone.hpp"
 #include "game/GameTypes.hpp"
+#include "game/core/KepLevelManager.hpp"
 
 namespace kep {
 namespace {
@@ -69,6 +70,15 @@ TEST_F(SandboxScenario, WalksRunsAndStopsAtTheWall) {
     Walk(0, 0);
     Run(5);
     EXPECT_EQ(character->MovementState.CurrentState(), MovementStates::Idle);
+
+    // The level's bounds are the floor inside the walls, and hold the scene's own player.
+    auto* level = KepLevelManager::Current();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->UseLevelBounds);
+    EXPECT_EQ(level->Bounds.Clamp(Pos().xy()), Pos().xy());
+    EXPECT_EQ(level->Bounds.Clamp({-9.0f, 6.0f}), (Vec2{-7.0f, 4.0f})) << "the walls' inner faces";
+    ASSERT_EQ(level->Players.size(), 1u);
+    EXPECT_EQ(level->Players.front().Get(), character);
 }
 
 TEST_F(SandboxScenario, FrozenPlayerIgnoresInputUntilUnfrozen) {
