@@ -265,6 +265,49 @@ TEST_F(StealthLevel, SentryGoesBackToItsPostAndFacesItsWayAgain) {
     EXPECT_EQ(orientation->CurrentFacingDirection(), FacingDirections::South);
 }
 
+// Each shipped enemy that sees a player standing still in the corridor runs up and hits it: its chase
+// ends inside its attack reach. A path ends on the centre of the player's grid node; the pathfinder
+// stops within its waypoint distance of that, so a node centre on the enemy's side of the player
+// (the player at x 3.05, its node at 3.5) must not leave the enemy standing out of reach.
+struct ReachCase {
+    const char* prefab;
+    float enemyX;
+    float playerX;
+};
+
+class EnemyPrefabReach : public StealthLevel, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(EnemyPrefabReach, ChasesAStandingPlayerIntoReachAndHitsIt) {
+    const ReachCase c = GetParam();
+    guard->SetActive(false);
+    SceneObject& point = rt->CreateObject("EnemyPoint");  // for the wanderer: towards the player
+    point.GetTransform().SetPosition({6.5f, 2.5f, 0.0f});
+    point.AddComponent<EnemyPoints>();
+    SceneObject* enemy = InstantiatePrefab(*rt, c.prefab, {c.enemyX, 2.5f, 0.0f}, 0.0f);
+    ASSERT_NE(enemy, nullptr);
+    AIBrain* brain = Watch(*enemy);
+    ASSERT_NE(brain, nullptr);
+    auto* orientation = enemy->GetComponent<Character>()->FindAbility<CharacterOrientation2D>();
+    ASSERT_NE(orientation, nullptr);
+    orientation->InitialFacingDirection = FacingDirections::West;
+    player->GetComponent<Character>()->RespawnAt({c.playerX, 2.5f, 0.0f}, FacingDirections::East);
+    const float before = health->CurrentHealth;
+    for (int i = 0; i < 600 && EnteredAt("Attack") < 0; ++i) Tick();
+    const float gap = Distance(enemy->GetTransform().Position().xy(), player->GetTransform().Position().xy());
+    ASSERT_GE(EnteredAt("Chase"), 0) << "never saw the player";
+    ASSERT_GE(EnteredAt("Attack"), 0) << "stopped " << gap << " from the player";
+    Tick();
+    EXPECT_LT(health->CurrentHealth, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedEnemies, EnemyPrefabReach,
+                         ::testing::Values(ReachCase{"Guard", 9.0f, 3.05f}, ReachCase{"Sentry", 9.0f, 3.05f},
+                                           ReachCase{"Wanderer", 9.0f, 3.05f}, ReachCase{"Guard", 9.5f, 2.5f},
+                                           ReachCase{"Sentry", 9.5f, 2.5f}, ReachCase{"Wanderer", 9.5f, 2.5f}),
+                         [](const auto& info) {
+                             return std::string(info.param.prefab) + (info.param.playerX == 2.5f ? "OnANode" : "OffItsNode");
+                         });
+
 // A wanderer walks between the scene's enemy points, resting at each.
 TEST_F(StealthLevel, WandererWalksBetweenTheEnemyPoints) {
     guard->SetActive(false);
