@@ -171,9 +171,11 @@ TEST_F(StealthLoop, GuardHearsScansChasesHitsThenLosesTheHiddenPlayerAndGoesBack
     });
     ASSERT_NO_FATAL_FAILURE(PlayScript());
 
-    const std::vector<std::string> expected{"Patrol", "Investigate",  "Scan",  "Spotted",
-                                            "Chase",  "Attack",       "Chase", "Trace",
-                                            "Scan",   "BackToPatrol", "Patrol"};
+    // The whole loop, then a second round: out of the locker, seen at the guard's door, hidden again,
+    // and out again while the guard traces: it gives chase the moment it sees the player.
+    const std::vector<std::string> expected{"Patrol", "Investigate",  "Scan",   "Spotted", "Chase",
+                                            "Attack", "Chase",        "Trace",  "Scan",    "BackToPatrol",
+                                            "Patrol", "Chase",        "Trace",  "Chase",   "Attack"};
     ASSERT_EQ(Sequence(), expected);
     const long investigate = EnteredAt("Investigate");
     const long scan = EnteredAt("Scan");
@@ -224,19 +226,37 @@ TEST_F(StealthLoop, GuardHearsScansChasesHitsThenLosesTheHiddenPlayerAndGoesBack
         throughDoor = throughDoor || (g.x > 20.0f && g.x < 22.0f && g.y > 4.0f && g.y < 5.0f);
     }
     EXPECT_TRUE(throughDoor);
-    // From then on: hidden, never seen through the closed locker, never hit.
+    // From then on until it leaves the locker: hidden, never seen through the closed locker, never hit.
     const Vec2 locker = rt->Find("Locker")->GetTransform().Position().xy();
     EXPECT_LE(Distance(At(search).guard, locker), 2.0f);
-    for (long f = hidden; f <= static_cast<long>(frames.size()); ++f) {
-        ASSERT_TRUE(At(f).hidden) << "frame " << f;
+    const long patrolAgain = EnteredAt("Patrol", 2);
+    long out = hidden;
+    while (out <= static_cast<long>(frames.size()) && At(out).hidden) ++out;
+    ASSERT_GT(out, patrolAgain) << "left the locker only once the guard patrolled again";
+    for (long f = hidden; f < out; ++f) {
         ASSERT_EQ(At(f).seen, 0u) << "frame " << f;
         ASSERT_FLOAT_EQ(At(f).health, At(hidden).health) << "frame " << f;
     }
     // The search is a full scan, then the guard walks home and patrols its room again.
     EXPECT_NEAR(static_cast<float>(EnteredAt("BackToPatrol") - search) * kStep, 4.5f, 0.2f);
-    const Vec2 home = frames.back().guard;
+    const Vec2 home = At(out - 1).guard;
     EXPECT_LT(home.x, 14.0f);
     EXPECT_GT(home.y, 5.0f);
+
+    // The second trace: the player hid round the wall again, then stepped out while the guard was on
+    // its way. The guard gives chase in the frame after its cone first sees the player, far short of
+    // the last known position (a trace that waited to get there would scan first).
+    const long secondTrace = EnteredAt("Trace", 2);
+    const long sighted = EnteredAt("Chase", 4);
+    ASSERT_GT(secondTrace, out);
+    EXPECT_TRUE(At(secondTrace).hidden);
+    long firstSeen = secondTrace;
+    while (firstSeen < sighted && At(firstSeen).seen == 0) ++firstSeen;
+    ASSERT_LT(firstSeen, sighted) << "chased before seeing anybody";
+    EXPECT_FALSE(At(firstSeen).hidden);
+    EXPECT_EQ(sighted, firstSeen + 1);
+    EXPECT_GT(Distance(At(sighted).guard, locker), 3.0f);
+    EXPECT_EQ(At(sighted - 1).state, "Trace");
 }
 
 // A sentry called away by a noise scans there, walks back to its post and turns to face the way it
@@ -307,6 +327,36 @@ INSTANTIATE_TEST_SUITE_P(ShippedEnemies, EnemyPrefabReach,
                          [](const auto& info) {
                              return std::string(info.param.prefab) + (info.param.playerX == 2.5f ? "OnANode" : "OffItsNode");
                          });
+
+// Each shipped enemy tracing the player's last known position gives chase as soon as it sees the
+// player standing in plain view, without walking all the way there and scanning first.
+class EnemyPrefabTrace : public StealthLevel, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EnemyPrefabTrace, TracingEnemyChasesThePlayerItSees) {
+    guard->SetActive(false);
+    SceneObject& point = rt->CreateObject("EnemyPoint");  // for the wanderer: behind it
+    point.GetTransform().SetPosition({12.5f, 2.5f, 0.0f});
+    point.AddComponent<EnemyPoints>();
+    SceneObject* enemy = InstantiatePrefab(*rt, GetParam(), {10.5f, 2.5f, 0.0f}, 0.0f);
+    ASSERT_NE(enemy, nullptr);
+    AIBrain* brain = Watch(*enemy);
+    ASSERT_NE(brain, nullptr);
+    auto* orientation = enemy->GetComponent<Character>()->FindAbility<CharacterOrientation2D>();
+    ASSERT_NE(orientation, nullptr);
+    orientation->InitialFacingDirection = FacingDirections::East;  // its back to the player
+    Tick();
+    brain->TransitionToState("Trace");  // the marker goes to the player, 8 units west
+    for (int i = 0; i < 300 && EnteredAt("Chase") < 0; ++i) Tick();
+    const std::vector<std::string> seq = Sequence();
+    ASSERT_GE(seq.size(), 3u);
+    EXPECT_EQ(seq[seq.size() - 2], "Trace");
+    EXPECT_EQ(seq.back(), "Chase");
+    EXPECT_GT(Distance(enemy->GetTransform().Position().xy(), player->GetTransform().Position().xy()), 2.0f)
+        << "gave chase short of the last known position";
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedEnemies, EnemyPrefabTrace, ::testing::Values("Guard", "Sentry", "Wanderer"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // A wanderer walks between the scene's enemy points, resting at each.
 TEST_F(StealthLevel, WandererWalksBetweenTheEnemyPoints) {
