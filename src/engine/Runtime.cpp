@@ -8,10 +8,11 @@
 
 namespace kep {
 namespace {
-// Live runtimes in the order they were made: they need not die in reverse order.
+// Live runtimes in the order they were made: they need not die in reverse order. Never destroyed,
+// so a runtime that outlives static teardown can still take itself off.
 std::vector<Runtime*>& LiveRuntimes() {
-    static std::vector<Runtime*> live;
-    return live;
+    static auto* const live = new std::vector<Runtime*>;
+    return *live;
 }
 }  // namespace
 

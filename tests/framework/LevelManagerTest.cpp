@@ -195,9 +195,10 @@ TEST(LevelManagerSpawnTest, ATemplatePlayerIsCopiedAndPlacedWhileTheTemplateStay
     EXPECT_EQ(events.Count("Load"), 1);
 }
 
-// Players and the camera are kept in the level's rectangle at the end of every frame, after the
-// camera has followed; without bounds (or with a rectangle never set) nothing is clamped.
-TEST(LevelManagerBoundsTest, PlayersAndTheCameraStayInsideTheLevelBounds) {
+// Players and the camera's view are kept in the level's rectangle at the end of every frame, after
+// the camera has followed; without bounds (or with a rectangle never set) nothing is clamped. The
+// camera's view is 10 high and 17.8 wide (size 5 on the 16:9 screen the UI assumes by default).
+TEST(LevelManagerBoundsTest, PlayersAndTheCameraViewStayInsideTheLevelBounds) {
     struct Case {
         const char* name;
         bool use;
@@ -206,9 +207,10 @@ TEST(LevelManagerBoundsTest, PlayersAndTheCameraStayInsideTheLevelBounds) {
         Vec2 camera;
     };
     const Case cases[] = {
-        // The camera followed the player before it was clamped, then was clamped itself.
-        {"bounds on", true, {10, 6}, {5, -3, 0}, {5, 1}},
-        {"bounds off", false, {10, 6}, {20, -9, 0}, {20, 1}},
+        // The camera followed the player before it was clamped, then kept its view inside.
+        {"bounds on", true, {30, 16}, {15, -8, 0}, {15.0f - 80.0f / 9.0f, 1}},
+        {"a level smaller than the view", true, {10, 6}, {5, -3, 0}, {0, 0}},
+        {"bounds off", false, {30, 16}, {20, -9, 0}, {20, 1}},
         {"a rectangle never set", true, {0, 0}, {20, -9, 0}, {20, 1}},
     };
     for (const Case& c : cases) {
@@ -231,7 +233,9 @@ TEST(LevelManagerBoundsTest, PlayersAndTheCameraStayInsideTheLevelBounds) {
         player->GetTransform().SetPosition({20, -9, 0});
         rt.Tick(0.02f);
         EXPECT_EQ(player->GetTransform().Position(), c.player);
-        EXPECT_EQ(cameraObject.GetTransform().Position().xy(), c.camera);
+        const Vec2 camera = cameraObject.GetTransform().Position().xy();
+        EXPECT_NEAR(camera.x, c.camera.x, 1e-4f);
+        EXPECT_NEAR(camera.y, c.camera.y, 1e-4f);
     }
 }
 

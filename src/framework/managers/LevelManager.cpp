@@ -18,6 +18,7 @@
 #include "framework/managers/GameManager.hpp"
 #include "framework/managers/LoadingScreen.hpp"
 #include "render/Camera.hpp"
+#include "ui/UIEventSystem.hpp"
 
 namespace kep {
 
@@ -191,14 +192,23 @@ void LevelManager::PlaceAtSpawn(Character& character) {
 void LevelManager::KeepInsideBounds() {
     // A rectangle without area was never set: it would pin everything to a point.
     if (!UseLevelBounds || Bounds.size.x <= 0.0f || Bounds.size.y <= 0.0f) return;
-    auto clamp = [this](Transform& t) {
+    auto clamp = [](Transform& t, const LevelBounds& into) {
         const Vec3 p = t.Position();
-        const Vec2 inside = Bounds.Clamp(p.xy());
+        const Vec2 inside = into.Clamp(p.xy());
         if (inside != p.xy()) t.SetPosition({inside.x, inside.y, p.z});
     };
     for (const Ref<Character>& p : Players)
-        if (Character* c = p.Get()) clamp(c->GetTransform());
-    if (Camera* camera = Camera::Main(GetRuntime())) clamp(camera->GetTransform());
+        if (Character* c = p.Get()) clamp(c->GetTransform(), Bounds);
+    Camera* camera = Camera::Main(GetRuntime());
+    if (!camera) return;
+    // The whole view stays inside: its centre keeps half a view from each edge, and sits in the
+    // middle along an axis where the level is smaller than the view.
+    const UIEventSystem* ui = GetRuntime().GetService<UIEventSystem>();
+    const ViewTransform view = camera->View(ui ? ui->ScreenSize() : Vec2{1280.0f, 720.0f});
+    const Vec2 halfView = (view.WorldMax() - view.WorldMin()) * 0.5f;
+    const Vec2 room = Bounds.size * 0.5f - halfView;
+    const LevelBounds centres{Bounds.center, {std::max(room.x, 0.0f) * 2.0f, std::max(room.y, 0.0f) * 2.0f}};
+    clamp(camera->GetTransform(), centres);
 }
 
 void LevelManager::OnGameFlowEvent(const GameFlowEvent& event) {

@@ -11,8 +11,10 @@
 // exists.
 //
 // Level bounds (UseLevelBounds): at the end of every frame, after every LateUpdate (so after the
-// camera has followed), each player's position and the main camera's centre are clamped into
-// Bounds; a rectangle without area bounds nothing. Player IDs (AutoAttributePlayerIDs): the
+// camera has followed), each player's position is clamped into Bounds, and the main camera is moved
+// the least way that keeps its whole view inside them (centred along an axis where the level is
+// smaller than the view; the view's width from the UI's screen size). A rectangle without area
+// bounds nothing. Player IDs (AutoAttributePlayerIDs): the
 // players get "Player1", "Player2", ... in spawn order, on their Character and on an InputManager
 // of their own object.
 #include <string>
@@ -113,7 +115,7 @@ class LevelManager : public Behaviour, public GameFlowEventListener {
 
   private:
     friend class LevelBoundsKeeper;
-    // Clamps the players and the main camera into Bounds (when UseLevelBounds).
+    // Keeps the players and the main camera's view inside Bounds (when UseLevelBounds).
     void KeepInsideBounds();
     Character* Spawn(SceneObject* object);
     void PlaceAtSpawn(Character& character);
