@@ -91,6 +91,26 @@ class StealthLevel : public ::testing::Test {
         rt->Tick(kStep);
     }
 
+    // An enemy from the prefabs in place of the level's guard, its brain watched, facing `facing` at
+    // start. Its brain and orientation are left in `placedBrain` and `placedOrientation`.
+    SceneObject* PlaceEnemy(const char* prefab, Vec3 at, FacingDirections facing) {
+        guard->SetActive(false);
+        SceneObject* enemy = InstantiatePrefab(*rt, prefab, at, 0.0f);
+        EXPECT_NE(enemy, nullptr) << prefab;
+        if (!enemy) return nullptr;
+        placedBrain = Watch(*enemy);
+        placedOrientation = enemy->GetComponent<Character>()->FindAbility<CharacterOrientation2D>();
+        EXPECT_NE(placedOrientation, nullptr);
+        if (!placedBrain || !placedOrientation) return nullptr;
+        placedOrientation->InitialFacingDirection = facing;
+        return enemy;
+    }
+    void AddEnemyPoint(Vec2 at) {
+        SceneObject& point = rt->CreateObject("EnemyPoint");
+        point.GetTransform().SetPosition(Vec3(at));
+        point.AddComponent<EnemyPoints>();
+    }
+
     [[nodiscard]] std::vector<std::string> Sequence() const {
         std::vector<std::string> names;
         for (const Change& c : changes) names.push_back(c.to);
@@ -109,6 +129,8 @@ class StealthLevel : public ::testing::Test {
     CharacterHideAbility* hide = nullptr;
     long frame = 0;
     std::vector<Change> changes;
+    AIBrain* placedBrain = nullptr;
+    CharacterOrientation2D* placedOrientation = nullptr;
 };
 
 class StealthLoop : public StealthLevel {
@@ -262,15 +284,11 @@ TEST_F(StealthLoop, GuardHearsScansChasesHitsThenLosesTheHiddenPlayerAndGoesBack
 // A sentry called away by a noise scans there, walks back to its post and turns to face the way it
 // faced at the start.
 TEST_F(StealthLevel, SentryGoesBackToItsPostAndFacesItsWayAgain) {
-    guard->SetActive(false);
-    SceneObject* sentry = InstantiatePrefab(*rt, "Sentry", {27.5f, 9.5f, 0.0f}, 0.0f);
-    ASSERT_NE(sentry, nullptr);
-    AIBrain* brain = Watch(*sentry);
-    ASSERT_NE(brain, nullptr);
-    auto* orientation = sentry->GetComponent<Character>()->FindAbility<CharacterOrientation2D>();
-    ASSERT_NE(orientation, nullptr);
     // Its post faces the wall to the south: not the way it will be walking when it comes back.
-    orientation->InitialFacingDirection = FacingDirections::South;
+    SceneObject* sentry = PlaceEnemy("Sentry", {27.5f, 9.5f, 0.0f}, FacingDirections::South);
+    ASSERT_NE(sentry, nullptr);
+    AIBrain* brain = placedBrain;
+    CharacterOrientation2D* orientation = placedOrientation;
     for (int i = 0; i < 10; ++i) Tick();
     ASSERT_EQ(brain->CurrentStateName(), "AtPost");
     EXPECT_EQ(orientation->CurrentFacingDirection(), FacingDirections::South);
@@ -299,17 +317,9 @@ class EnemyPrefabReach : public StealthLevel, public ::testing::WithParamInterfa
 
 TEST_P(EnemyPrefabReach, ChasesAStandingPlayerIntoReachAndHitsIt) {
     const ReachCase c = GetParam();
-    guard->SetActive(false);
-    SceneObject& point = rt->CreateObject("EnemyPoint");  // for the wanderer: towards the player
-    point.GetTransform().SetPosition({6.5f, 2.5f, 0.0f});
-    point.AddComponent<EnemyPoints>();
-    SceneObject* enemy = InstantiatePrefab(*rt, c.prefab, {c.enemyX, 2.5f, 0.0f}, 0.0f);
+    AddEnemyPoint({6.5f, 2.5f});  // for the wanderer: towards the player
+    SceneObject* enemy = PlaceEnemy(c.prefab, {c.enemyX, 2.5f, 0.0f}, FacingDirections::West);
     ASSERT_NE(enemy, nullptr);
-    AIBrain* brain = Watch(*enemy);
-    ASSERT_NE(brain, nullptr);
-    auto* orientation = enemy->GetComponent<Character>()->FindAbility<CharacterOrientation2D>();
-    ASSERT_NE(orientation, nullptr);
-    orientation->InitialFacingDirection = FacingDirections::West;
     player->GetComponent<Character>()->RespawnAt({c.playerX, 2.5f, 0.0f}, FacingDirections::East);
     const float before = health->CurrentHealth;
     for (int i = 0; i < 600 && EnteredAt("Attack") < 0; ++i) Tick();
@@ -333,19 +343,12 @@ INSTANTIATE_TEST_SUITE_P(ShippedEnemies, EnemyPrefabReach,
 class EnemyPrefabTrace : public StealthLevel, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EnemyPrefabTrace, TracingEnemyChasesThePlayerItSees) {
-    guard->SetActive(false);
-    SceneObject& point = rt->CreateObject("EnemyPoint");  // for the wanderer: behind it
-    point.GetTransform().SetPosition({12.5f, 2.5f, 0.0f});
-    point.AddComponent<EnemyPoints>();
-    SceneObject* enemy = InstantiatePrefab(*rt, GetParam(), {10.5f, 2.5f, 0.0f}, 0.0f);
+    AddEnemyPoint({12.5f, 2.5f});  // for the wanderer: behind it
+    // Its back to the player, 8 units west.
+    SceneObject* enemy = PlaceEnemy(GetParam(), {10.5f, 2.5f, 0.0f}, FacingDirections::East);
     ASSERT_NE(enemy, nullptr);
-    AIBrain* brain = Watch(*enemy);
-    ASSERT_NE(brain, nullptr);
-    auto* orientation = enemy->GetComponent<Character>()->FindAbility<CharacterOrientation2D>();
-    ASSERT_NE(orientation, nullptr);
-    orientation->InitialFacingDirection = FacingDirections::East;  // its back to the player
     Tick();
-    brain->TransitionToState("Trace");  // the marker goes to the player, 8 units west
+    placedBrain->TransitionToState("Trace");  // the marker goes to the player
     for (int i = 0; i < 300 && EnteredAt("Chase") < 0; ++i) Tick();
     const std::vector<std::string> seq = Sequence();
     ASSERT_GE(seq.size(), 3u);
@@ -360,17 +363,11 @@ INSTANTIATE_TEST_SUITE_P(ShippedEnemies, EnemyPrefabTrace, ::testing::Values("Gu
 
 // A wanderer walks between the scene's enemy points, resting at each.
 TEST_F(StealthLevel, WandererWalksBetweenTheEnemyPoints) {
-    guard->SetActive(false);
     const Vec2 points[] = {{18.5f, 9.5f}, {29.5f, 6.5f}};
-    for (const Vec2 p : points) {
-        SceneObject& point = rt->CreateObject("EnemyPoint");
-        point.GetTransform().SetPosition(Vec3(p));
-        point.AddComponent<EnemyPoints>();
-    }
-    SceneObject* wanderer = InstantiatePrefab(*rt, "Wanderer", {24.5f, 8.5f, 0.0f}, 0.0f);
+    for (const Vec2 p : points) AddEnemyPoint(p);
+    SceneObject* wanderer = PlaceEnemy("Wanderer", {24.5f, 8.5f, 0.0f}, FacingDirections::East);
     ASSERT_NE(wanderer, nullptr);
-    AIBrain* brain = Watch(*wanderer);
-    ASSERT_NE(brain, nullptr);
+    AIBrain* brain = placedBrain;
     float closest[2] = {1e9f, 1e9f};
     int visits = 0;
     bool atPoint = false;
