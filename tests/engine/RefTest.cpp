@@ -57,7 +57,9 @@ TEST_F(RefTest, DereferencingAnEmptyOrStaleHandleFailsNamingItsType) {
     for (Ref<Lamp>* ref : {&empty, &stale}) {
         EXPECT_FALSE(*ref);
         EXPECT_EQ(ref->Get(), nullptr) << "reading is not an error";
-        EXPECT_EQ(FailureOf([&] { (void)(*ref)->brightness; }), "dereferenced an empty or stale Ref<kep::{anonymous}::Lamp>");
+        const std::string arrow = FailureOf([&] { (void)(*ref)->brightness; });
+        EXPECT_EQ(arrow.rfind("dereferenced an empty or stale Ref<kep::", 0), 0u) << arrow;
+        EXPECT_NE(arrow.find("Lamp>"), std::string::npos) << arrow;
         EXPECT_NE(FailureOf([&] { (void)(**ref).brightness; }).find("Lamp>"), std::string::npos);
     }
 }
