@@ -13,6 +13,7 @@
 #include "engine/Runtime.hpp"
 #include "engine/SceneLoader.hpp"
 #include "framework/character/Character.hpp"
+#include "framework/character/CharacterOrientation2D.hpp"
 #include "framework/managers/LevelManager.hpp"
 #include "framework/save/PersistenceManager.hpp"
 #include "framework/save/SaveLoadManager.hpp"
@@ -256,6 +257,10 @@ TEST_F(SaveFlowScenario, ContinueSpawnsAtTheSavedCheckpointOfTheSavedLevel) {
     EXPECT_EQ(StartController().StoredPointOfEntryIndex, 1);
     Continue("Level2");
     ExpectNear(PlayerPos(), {0, -3, 0}, "point of entry 1 of Level2");
+    // Facing the way that entry faces (into the room), not the facing a continue stores (West).
+    auto* orientation = Player().GetComponent<Character>()->FindAbility<CharacterOrientation2D>();
+    ASSERT_NE(orientation, nullptr);
+    EXPECT_EQ(orientation->CurrentFacingDirection(), FacingDirections::North);
 }
 
 TEST_F(SaveFlowScenario, ALevelSavedInAnEarlierRunReadsFromTheCommittedFolder) {

@@ -17,6 +17,7 @@ namespace kep {
 
 void RegisterManagerTypes(TypeRegistry& registry) {
     registry.Struct<PointOfEntry>("PointOfEntry");
+    registry.Struct<LevelBounds>("LevelBounds");
     registry.Register<GameManager>("GameManager");
     registry.Register<CheckPoint>("CheckPoint");
     registry.Register<LevelManager>("LevelManager");
