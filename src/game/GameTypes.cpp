@@ -2,6 +2,7 @@
 
 #include "engine/TypeRegistry.hpp"
 #include "framework/FrameworkTypes.hpp"
+#include "inventory/InventoryTypes.hpp"
 #include "physics/PhysicsTypes.hpp"
 #include "pathfinding/PathfindingTypes.hpp"
 #include "game/navigation/NavigationTypes.hpp"
@@ -43,6 +44,7 @@ void EnsureTypesRegistered() {
         RegisterRenderTypes(registry);
         RegisterPathfindingTypes(registry);
         RegisterFrameworkTypes(registry);
+        RegisterInventoryTypes(registry);
         RegisterGameTypes(registry);
         return true;
     }();
