@@ -1,6 +1,7 @@
 #include "inventory/InventoryTypes.hpp"
 
 #include "engine/TypeRegistry.hpp"
+#include "framework/character/CharacterInventory.hpp"
 #include "inventory/Inventory.hpp"
 #include "inventory/InventoryItem.hpp"
 #include "inventory/ItemPicker.hpp"
@@ -18,6 +19,16 @@ void InventoryStartItem::Reflect(TypeBuilder<InventoryStartItem>& t) {
 }
 
 void RegisterInventoryTypes(TypeRegistry& registry) {
+    // The character ability finds its inventories through this layer.
+    CharacterInventory::SetAccess(
+        {[](const CharacterInventory& self, const std::string& name, const std::string& itemId) {
+             const Inventory* inventory = Inventory::Find(self.GetRuntime(), name, self.PlayerID());
+             return inventory ? inventory->QuantityOf(itemId) : 0;
+         },
+         [](CharacterInventory& self, const std::string& name, const std::string& itemId) {
+             Inventory* inventory = Inventory::Find(self.GetRuntime(), name, self.PlayerID());
+             return inventory && inventory->UseItem(std::string_view(itemId));
+         }});
     registry.Enum<InventoryTypes>("InventoryTypes",
                                   {{"Main", InventoryTypes::Main}, {"Equipment", InventoryTypes::Equipment}});
     registry.Struct<ItemDropSettings>("ItemDropSettings");

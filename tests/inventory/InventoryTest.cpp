@@ -5,6 +5,8 @@
 #include "engine/Transform.hpp"
 #include "inventory/InventoryFixture.hpp"
 #include "inventory/ItemPicker.hpp"
+#include "framework/character/Character.hpp"
+#include "framework/character/CharacterInventory.hpp"
 
 namespace kep {
 namespace {
@@ -211,6 +213,25 @@ TEST_F(InventoryTest, PickerSendsWhatFitsAndKeepsTheRest) {
     picker.Pick("Player1");
     EXPECT_EQ(Layout(bag), "Battery x2 | Battery x5");
     EXPECT_FALSE(o.ActiveSelf()) << "depleted";
+}
+
+TEST_F(InventoryTest, TheCharacterAbilityReachesItsPlayersMainInventory) {
+    Inventory& mine = MakeInventory("MainInventory", 3);
+    Inventory& theirs = MakeInventory("MainInventory", 3);
+    theirs.PlayerID = "Player2";
+    mine.AddItem(*ItemOf("Battery"), 2);
+    theirs.AddItem(*ItemOf("Battery"), 5);
+    SceneObject& body = rt.CreateObject("Hero");
+    body.SetActive(false);
+    body.AddComponent<Character>().PlayerID = "Player1";
+    CharacterInventory& ability = body.AddComponent<CharacterInventory>();
+    body.SetActive(true);
+    EXPECT_EQ(ability.ItemQuantity("Battery"), 2);
+    EXPECT_TRUE(ability.UseItem("Battery"));
+    EXPECT_EQ(mine.QuantityOf("Battery"), 1);
+    EXPECT_FALSE(ability.UseItem("Medkit"));
+    ability.MainInventoryName = "Elsewhere";
+    EXPECT_EQ(ability.ItemQuantity("Battery"), 0);
 }
 
 }  // namespace
