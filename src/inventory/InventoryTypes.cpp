@@ -3,7 +3,10 @@
 #include "engine/TypeRegistry.hpp"
 #include "framework/character/CharacterInventory.hpp"
 #include "inventory/Inventory.hpp"
+#include "inventory/InventoryDisplay.hpp"
+#include "inventory/InventoryInputManager.hpp"
 #include "inventory/InventoryItem.hpp"
+#include "inventory/InventorySlot.hpp"
 #include "inventory/ItemPicker.hpp"
 
 namespace kep {
@@ -36,6 +39,9 @@ void RegisterInventoryTypes(TypeRegistry& registry) {
     registry.Struct<InventoryStartItem>("InventoryStartItem");
     registry.Register<Inventory>("Inventory");
     registry.Register<ItemPicker>("ItemPicker");
+    registry.Register<InventorySlot>("InventorySlot");
+    registry.Register<InventoryDisplay>("InventoryDisplay");
+    registry.Register<InventoryInputManager>("InventoryInputManager");
 }
 
 }  // namespace kep
