@@ -15,6 +15,7 @@
 #include "game/noise/NoiseTypes.hpp"
 #include "game/player/PlayerTypes.hpp"
 #include "game/ai/EnemyAiTypes.hpp"
+#include "game/items/ItemTypes.hpp"
 
 namespace kep {
 
@@ -34,6 +35,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterNavigationTypes(registry);
     RegisterEnemyActionTypes(registry);
     RegisterEnemyDecisionTypes(registry);
+    RegisterItemTypes(registry);
 }
 
 void EnsureTypesRegistered() {
