@@ -16,6 +16,7 @@ class ActiveItemPicker : public ItemPicker {
     static constexpr const char* ActivePlayerID = "Player1";
     static constexpr const char* DisplayObjectName = "ActiveItemInventoryDisplay";
 
+    using ItemPicker::Pick;
     void Pick(const std::string& targetInventoryName, const std::string& playerID) override;
 
     // The slot display: the first child of the first child of "ActiveItemInventoryDisplay"; null
