@@ -12,7 +12,7 @@
 
 namespace kep {
 
-void ItemDetails::Start() {
+void ItemDetails::Awake() {
     _canvasGroup = GetObject().GetComponent<CanvasGroup>();
     if (CanvasGroup* group = _canvasGroup.Get()) {
         if (HideOnStart) group->SetAlpha(0.0f);

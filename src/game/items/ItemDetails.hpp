@@ -47,7 +47,9 @@ class ItemDetails : public Behaviour, public InventoryEventListener {
     Routine FillDetailFields(std::shared_ptr<const InventoryItem> item, float initialDelay);
     Routine FillDetailFieldsWithDefaults(float initialDelay);
 
-    void Start() override;
+    // Before the first OnEnable: a panel shown together with its screen must not hide itself after
+    // the screen's opening event has filled it.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnInventoryEvent(const InventoryEvent& event) override;
