@@ -36,7 +36,14 @@ std::vector<DataError> CheckPrefab(Scene& scene, const std::string& name, Conten
     return errors;
 }
 
+std::vector<ContentCheckHook>& Hooks() {
+    static auto* hooks = new std::vector<ContentCheckHook>();
+    return *hooks;
+}
+
 }  // namespace
+
+void AddContentCheck(ContentCheckHook hook) { Hooks().push_back(std::move(hook)); }
 
 ContentReport CheckContent(const std::filesystem::path& contentDirectory) {
     ContentReport report;
@@ -62,14 +69,26 @@ ContentReport CheckContent(const std::filesystem::path& contentDirectory) {
         (void)runtime.Scenes().LoadSceneNow("(check)");
     };
 
+    auto runHooks = [&](const Scene* scene, const std::string& file) {
+        std::vector<DataError> more;
+        for (const ContentCheckHook& hook : Hooks()) hook(scene, file, content, more);
+        add(more);
+    };
     for (const std::filesystem::path& file : JsonFilesIn(contentDirectory / "scenes")) {
         ++report.scenes;
-        inThrowawayScene([&](Scene& scene) { add(LoadSceneFile(scene, file, content, {true, false})); });
+        inThrowawayScene([&](Scene& scene) {
+            add(LoadSceneFile(scene, file, content, {true, false}));
+            runHooks(&scene, file.generic_string());
+        });
     }
     for (const std::string& name : content.PrefabNames()) {
         ++report.prefabs;
-        inThrowawayScene([&](Scene& scene) { add(CheckPrefab(scene, name, content)); });
+        inThrowawayScene([&](Scene& scene) {
+            add(CheckPrefab(scene, name, content));
+            runHooks(&scene, content.PrefabPath(name).generic_string());
+        });
     }
+    runHooks(nullptr, contentDirectory.generic_string());
     for (const std::string& path : content.Assets().RecordPaths("")) {
         const std::string top = path.substr(0, path.find('/'));
         if (path.find('/') != std::string::npos && (top == "scenes" || top == "prefabs")) continue;

@@ -6,6 +6,7 @@
 #include "inventory/InventoryDisplay.hpp"
 #include "inventory/InventoryInputManager.hpp"
 #include "inventory/InventoryItem.hpp"
+#include "inventory/ItemContentCheck.hpp"
 #include "inventory/InventorySlot.hpp"
 #include "inventory/ItemPicker.hpp"
 
@@ -22,6 +23,7 @@ void InventoryStartItem::Reflect(TypeBuilder<InventoryStartItem>& t) {
 }
 
 void RegisterInventoryTypes(TypeRegistry& registry) {
+    AddItemContentChecks();
     // The character ability finds its inventories through this layer.
     CharacterInventory::SetAccess(
         {[](const CharacterInventory& self, const std::string& name, const std::string& itemId) {

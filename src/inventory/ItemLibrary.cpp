@@ -19,14 +19,17 @@ bool ItemLibrary::IsValidItemId(std::string_view id) {
 }
 
 std::shared_ptr<const InventoryItem> ItemLibrary::Find(Runtime& runtime, std::string_view id) {
+    ContentLibrary* content = ContentLibrary::Of(runtime);
+    return content ? Find(*content, id) : nullptr;
+}
+
+std::shared_ptr<const InventoryItem> ItemLibrary::Find(ContentLibrary& content, std::string_view id) {
     if (id.starts_with(Prefix)) id.remove_prefix(Prefix.size());
     if (!IsValidItemId(id)) return nullptr;
-    ContentLibrary* content = ContentLibrary::Of(runtime);
-    if (!content) return nullptr;
     const std::string path = std::string(Folder) + "/" + std::string(id) + ".json";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(content->Directory() / path, ec)) return nullptr;
-    std::shared_ptr<const InventoryItem> item = content->Assets().Load<InventoryItem>(path);
+    if (!std::filesystem::is_regular_file(content.Directory() / path, ec)) return nullptr;
+    std::shared_ptr<const InventoryItem> item = content.Assets().Load<InventoryItem>(path);
     if (!item || item->ItemID != id) return nullptr;
     return item;
 }

@@ -7,6 +7,7 @@
 
 namespace kep {
 
+class ContentLibrary;
 class InventoryItem;
 class Runtime;
 
@@ -27,6 +28,7 @@ class ItemLibrary {
     // a record of another kind. Unknown ids are not logged (save loading reports them itself); a
     // file that is there but bad is logged by the asset loader.
     [[nodiscard]] static std::shared_ptr<const InventoryItem> Find(Runtime& runtime, std::string_view id);
+    [[nodiscard]] static std::shared_ptr<const InventoryItem> Find(ContentLibrary& content, std::string_view id);
     // "Items/Battery" or "Battery": the same look-up.
     [[nodiscard]] static std::shared_ptr<const InventoryItem> Find(std::string_view id);
 };
