@@ -79,7 +79,9 @@ std::vector<int> Inventory::InventoryContains(std::string_view itemID) const {
 
 int Inventory::QuantityOf(std::string_view itemID) const {
     int total = 0;
-    for (int i : InventoryContains(itemID)) total += QuantityAt(i);
+    if (itemID.empty()) return total;
+    for (const auto& item : _content)
+        if (!InventoryItem::IsNull(item.get()) && item->ItemID == itemID) total += item->Quantity;
     return total;
 }
 
@@ -149,10 +151,11 @@ bool Inventory::RemoveItem(int index, int quantity) {
 int Inventory::RemoveItemByID(std::string_view itemID, int quantity) {
     if (itemID.empty() || quantity < 1) return 0;
     int removed = 0;
-    const std::vector<int> slots = InventoryContains(itemID);
-    for (auto it = slots.rbegin(); it != slots.rend() && removed < quantity; ++it) {
-        const int take = std::min(quantity - removed, QuantityAt(*it));
-        if (take > 0 && RemoveItem(*it, take)) removed += take;
+    for (int i = Size() - 1; i >= 0 && removed < quantity; --i) {
+        const InventoryItem* item = Item(i);
+        if (InventoryItem::IsNull(item) || item->ItemID != itemID) continue;
+        const int take = std::min(quantity - removed, item->Quantity);
+        if (take > 0 && RemoveItem(i, take)) removed += take;
     }
     return removed;
 }
