@@ -40,18 +40,22 @@ void ItemPicker::Pick(const std::string& targetInventoryName, const std::string&
     if (InventoryItem::IsNull(Item.get()) || _remainingQuantity <= 0) return;
     Inventory* target = Inventory::Find(GetRuntime(), targetInventoryName, playerID);
     if (!target) return;
-    if (!Pickable(target)) {
+    PickInto(*target, nullptr, playerID);
+}
+
+void ItemPicker::PickInto(Inventory& target, InventorySlot* slot, const std::string& playerID) {
+    if (!Pickable(&target)) {
         PickFail();
         return;
     }
-    const int quantity = QuantityToPick(*target);
+    const int quantity = QuantityToPick(target);
     // The item's own pick decides first, so a refusing item never lands in the inventory.
     std::shared_ptr<InventoryItem> picked = Item->Copy();
     if (!picked || !picked->Pick(playerID)) {
         PickFail();
         return;
     }
-    InventoryEvent::Trigger(InventoryEventType::Pick, nullptr, targetInventoryName, picked, quantity, 0, playerID);
+    InventoryEvent::Trigger(InventoryEventType::Pick, slot, target.GetObject().Name(), picked, quantity, 0, playerID);
     Consume(quantity);
     PickSuccess();
 }

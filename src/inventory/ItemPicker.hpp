@@ -15,6 +15,7 @@ template <class T>
 class TypeBuilder;
 class InventoryItem;
 class Inventory;
+class InventorySlot;
 class Collider2D;
 
 class ItemPicker : public Behaviour {
@@ -47,6 +48,9 @@ class ItemPicker : public Behaviour {
     static void Reflect(TypeBuilder<ItemPicker>& t);
 
   protected:
+    // Sends what `target` can take (at most what is left), once the item's own pick agreed; the
+    // failure hook when nothing fits or the item refuses.
+    void PickInto(Inventory& target, InventorySlot* slot, const std::string& playerID);
     virtual void PickSuccess();
     virtual void PickFail();
     // Lowers what is left by `picked`; deactivates the object when nothing is.

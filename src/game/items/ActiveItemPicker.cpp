@@ -25,23 +25,12 @@ void ActiveItemPicker::Pick(const std::string& targetInventoryName, const std::s
     if (target->IsFull()) {
         // The held item goes back into the level; this pick-up stays for the next contact. Nothing
         // was picked, so neither the item's pick nor the success hook runs.
-        InventoryEvent::Trigger(InventoryEventType::Drop, slot, ActiveInventoryName, target->ItemShared(0), 0, 0,
-                                ActivePlayerID);
+        // Addressed to the inventory found, so a pick-up aimed elsewhere never empties the active slot.
+        InventoryEvent::Trigger(InventoryEventType::Drop, slot, target->GetObject().Name(), target->ItemShared(0), 0,
+                                0, target->PlayerID);
         return;
     }
-    if (!Pickable(target)) {
-        PickFail();
-        return;
-    }
-    const int quantity = QuantityToPick(*target);
-    std::shared_ptr<InventoryItem> picked = Item->Copy();
-    if (!picked || !picked->Pick(playerID)) {
-        PickFail();
-        return;
-    }
-    InventoryEvent::Trigger(InventoryEventType::Pick, slot, targetInventoryName, picked, quantity, 0, playerID);
-    Consume(quantity);
-    PickSuccess();
+    PickInto(*target, slot, playerID);
 }
 
 void ActiveItemPicker::Reflect(TypeBuilder<ActiveItemPicker>& t) { t.Base<ItemPicker>(); }

@@ -1,7 +1,7 @@
 #pragma once
-// A pick-up for the one-slot active-item inventory ("ActiveItemInventory", player "Player1"): when
-// that slot is taken, touching the pick-up drops the held item into the level and leaves this
-// pick-up where it is, to be taken on the next contact.
+// A pick-up for the one-slot active-item inventory (its item's target inventory, "ActiveItemInventory"
+// for player "Player1" in the shipped items): when that slot is taken, touching the pick-up drops
+// the held item into the level and leaves this pick-up where it is, to be taken on the next contact.
 #include "inventory/ItemPicker.hpp"
 
 namespace kep {
@@ -12,8 +12,6 @@ class InventorySlot;
 
 class ActiveItemPicker : public ItemPicker {
   public:
-    static constexpr const char* ActiveInventoryName = "ActiveItemInventory";
-    static constexpr const char* ActivePlayerID = "Player1";
     static constexpr const char* DisplayObjectName = "ActiveItemInventoryDisplay";
 
     using ItemPicker::Pick;
