@@ -127,6 +127,12 @@ TEST_F(InventoryScenario, PickUseTakeFromTheStashSaveQuitContinueAndStartAgain) 
     EXPECT_EQ(rt->Find("HUD/InventoryBar/Slot1")->GetComponent<InventorySlot>()->NameText->text, "Rattle")
         << "the hot bar shows the run inventory";
 
+    // The touch button opens and closes the screen too.
+    Click("HUD/InventoryButton");
+    EXPECT_TRUE(AnyNamed("InventoryScreen")->ActiveSelf());
+    Click("HUD/InventoryButton");
+    EXPECT_FALSE(AnyNamed("InventoryScreen")->ActiveSelf());
+
     // The inventory screen: the rattle in the second slot, used with Interact.
     Press("Inventory");
     ASSERT_TRUE(AnyNamed("InventoryScreen")->ActiveSelf());
