@@ -18,6 +18,10 @@ std::string InventoryInputManager::Name(const char* button) const {
 }
 
 void InventoryInputManager::SetPlayerInput(bool active) {
+    // Another screen still open (the stash closing as the inventory opens) keeps the player still.
+    if (active)
+        for (const InventoryInputManager* other : GetRuntime().FindObjectsOfType<InventoryInputManager>())
+            if (other != this && other->PlayerID == PlayerID && other->_open) return;
     for (InputManager* input : GetRuntime().FindObjectsOfType<InputManager>())
         if (input->PlayerID == PlayerID) input->SetInputDetectionActive(active);
 }

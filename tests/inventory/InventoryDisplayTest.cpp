@@ -99,6 +99,18 @@ TEST_F(InventoryDisplayTest, TheScreenOpensOnTheInventoryButtonAndDrivesTheSelec
     EXPECT_TRUE(input->InputDetectionActive);
 }
 
+TEST_F(InventoryDisplayTest, ClosingOneScreenAsAnotherOpensKeepsThePlayerStill) {
+    SceneObject& o = rt.CreateObject("StashInput");
+    InventoryInputManager& stash = o.AddComponent<InventoryInputManager>();
+    stash.ToggleWithInventoryButton = false;
+    stash.OpenInventory();
+    Tick();
+    Press("Inventory");  // closes the stash, opens the inventory, in either order
+    EXPECT_FALSE(stash.InventoryIsOpen());
+    EXPECT_TRUE(manager->InventoryIsOpen());
+    EXPECT_FALSE(input->InputDetectionActive);
+}
+
 TEST_F(InventoryDisplayTest, ClickingASlotSelectsIt) {
     Press("Inventory");
     UIEventSystem& ui = UIEventSystem::Of(rt);
