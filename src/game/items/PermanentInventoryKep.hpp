@@ -6,9 +6,12 @@
 // copy into the working folder, "SaveToDisk" (save points) writes "PermanentData/", "Load" reads
 // the working copy first and "PermanentData/" second. Quitting drops the working folder, so stash
 // and run inventory both go back to the last save point together. A new game ("Reset") drops the
-// working copy and reloads "PermanentData/". Rewards (AddItemForceStack then SaveInventory) are
-// written to both tiers at once.
+// working copy and reloads "PermanentData/". A reward (AddItemForceStack then SaveInventory) is
+// committed on its own: "PermanentData/" gets the committed stash plus the reward, not units moved
+// out since the last save point (those stay in the working tiers with the run inventory's).
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "inventory/Inventory.hpp"
 
@@ -33,9 +36,24 @@ class PermanentInventoryKep : public Inventory {
     // Deletes the stash's files.
     virtual void DeleteSavedData();
 
+    void Awake() override;
     void OnGameEvent(const GameEvent& gameEvent) override;
 
     static void Reflect(TypeBuilder<PermanentInventoryKep>& t);
+
+  private:
+    using Slots = std::vector<std::shared_ptr<InventoryItem>>;
+    struct Reward {
+        std::shared_ptr<InventoryItem> item;
+        int quantity = 0;
+        int maximumStack = 0;
+    };
+    static int ForceStack(Slots& slots, const InventoryItem& item, int quantity, int maximumStack);
+    // What "PermanentData/" holds now (the scene's starting content when there is no file yet).
+    [[nodiscard]] Slots CommittedSlots();
+    void WriteSlots(const Slots& slots, std::string_view folder);
+    Slots _startContent;
+    std::vector<Reward> _unsavedRewards;
 };
 
 }  // namespace kep

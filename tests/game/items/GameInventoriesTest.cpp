@@ -97,6 +97,34 @@ TEST_F(GameInventoriesTest, StashAndRunInventoryGoBackToTheSavePointTogether) {
     EXPECT_EQ(stash.QuantityOf("Battery"), 5);
 }
 
+// A reward granted between the transfer and the quit is committed on its own.
+TEST_F(GameInventoriesTest, ARewardAfterATransferCommitsTheRewardNotTheTransfer) {
+    auto battery = ItemOf("Battery");
+    auto medkit = ItemOf("Medkit");
+    {
+        auto& main = Make<InventoryKep>("MainInventory", 3);
+        auto& stash = Make<PermanentInventoryKep>("StashInventory", 4);
+        stash.AddItem(*battery, 5);
+        GameEvent::Trigger("Save");
+        GameEvent::Trigger("SaveToDisk");
+        main.AddItem(*battery, 3);
+        stash.RemoveItemByID("Battery", 3);
+        EXPECT_EQ(stash.AddItemForceStack(medkit.get(), 2, 30), 2);
+        stash.SaveInventory();
+        EXPECT_EQ(stash.QuantityOf("Battery"), 2) << "the live stash keeps the transfer";
+        GameEvent::Trigger("Save");
+        rt.Destroy(main.GetObject());
+        rt.Destroy(stash.GetObject());
+        Tick();
+    }
+    SaveLoadManager::DeleteSaveFolder("Memory/");
+    auto& main = Make<InventoryKep>("MainInventory", 3);
+    auto& stash = Make<PermanentInventoryKep>("StashInventory", 4);
+    GameEvent::Trigger("Load");
+    EXPECT_EQ(main.QuantityOf("Battery") + stash.QuantityOf("Battery"), 5);
+    EXPECT_EQ(stash.QuantityOf("Medkit"), 2) << "the reward stays";
+}
+
 struct ForceCase {
     const char* name;
     std::vector<int> held;  // Battery units per slot before (0: empty)
