@@ -94,6 +94,21 @@ TEST_P(InventorySaveTest, ResetOnStartDeletesTheSaveAndNonPersistentOnesIgnoreGa
     EXPECT_FALSE(std::filesystem::exists(Dir() / "data" / "MMData" / "Inventories" / "Bag_Player1.inventory"));
 }
 
+TEST_P(InventorySaveTest, ADamagedFileLoadsNothingAndKeepsTheSlots) {
+    Inventory& bag = Bag();
+    bag.AddItem(*ItemOf("Battery"), 4);
+    bag.SaveInventory();
+    const auto file = Dir() / "data" / "MMData" / "Inventories" / "Bag_Player1.inventory";
+    const auto size = std::filesystem::file_size(file);
+    std::filesystem::resize_file(file, size / 2);
+    bag.EmptyInventory();
+    bag.AddItem(*ItemOf("Medkit"), 1);
+    LogCapture log;
+    bag.LoadSavedInventory();
+    EXPECT_EQ(Layout(bag), "Medkit x1 | - | - | -");
+    EXPECT_GE(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Methods, InventorySaveTest,
                          ::testing::Values(SaveLoadMethods::Json, SaveLoadMethods::JsonEncrypted,
                                            SaveLoadMethods::Binary, SaveLoadMethods::BinaryEncrypted),
