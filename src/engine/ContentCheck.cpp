@@ -49,6 +49,11 @@ std::vector<DataError> CheckPrefab(Scene& scene, const std::string& name, Conten
     return errors;
 }
 
+std::vector<ContentCheckHook>& Hooks() {
+    static auto* hooks = new std::vector<ContentCheckHook>();
+    return *hooks;
+}
+
 }  // namespace
 
 std::vector<const SceneObject*> ObjectsOf(const Scene& scene) {
@@ -138,6 +143,8 @@ void CheckHookLoops(const ContentSubject& subject, std::vector<DataError>& error
     }
 }
 
+void AddContentCheck(ContentCheckHook hook) { Hooks().push_back(std::move(hook)); }
+
 ContentReport CheckContent(const std::filesystem::path& contentDirectory, const std::vector<ContentRule>& rules) {
     ContentReport report;
     std::error_code ec;
@@ -179,19 +186,31 @@ ContentReport CheckContent(const std::filesystem::path& contentDirectory, const 
         takeLogged(file);
     };
 
+    auto runHooks = [&](const Scene* scene, const std::string& file) {
+        std::vector<DataError> more;
+        for (const ContentCheckHook& hook : Hooks()) hook(scene, file, content, more);
+        add(more);
+    };
     for (const std::filesystem::path& path : JsonFilesIn(contentDirectory / "scenes")) {
         ++report.scenes;
         const std::string file = path.generic_string();
         SceneLoadOptions options{true, false, {}, [&](Scene& scene, std::vector<DataError>& found) {
                                      RunRules({scene, file, false}, rules, found);
                                  }};
-        inThrowawayScene(file, [&](Scene& scene) { add(LoadSceneFile(scene, path, content, options)); });
+        inThrowawayScene(file, [&](Scene& scene) {
+            add(LoadSceneFile(scene, path, content, options));
+            runHooks(&scene, file);
+        });
     }
     for (const std::string& name : content.PrefabNames()) {
         ++report.prefabs;
-        inThrowawayScene(content.PrefabPath(name).generic_string(),
-                         [&](Scene& scene) { add(CheckPrefab(scene, name, content, rules)); });
+        const std::string file = content.PrefabPath(name).generic_string();
+        inThrowawayScene(file, [&](Scene& scene) {
+            add(CheckPrefab(scene, name, content, rules));
+            runHooks(&scene, file);
+        });
     }
+    runHooks(nullptr, contentDirectory.generic_string());
     for (const std::string& path : content.Assets().RecordPaths("")) {
         const std::string top = path.substr(0, path.find('/'));
         if (path.find('/') != std::string::npos && (top == "scenes" || top == "prefabs")) continue;

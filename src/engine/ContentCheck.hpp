@@ -17,6 +17,7 @@
 namespace kep {
 
 class Scene;
+class ContentLibrary;
 
 struct ContentReport {
     // "file: /json/pointer: message", in the order found, each once.
@@ -54,5 +55,12 @@ template <class T>
 
 // The hook rule on its own: every hook of the subject's objects that would run itself again.
 void CheckHookLoops(const ContentSubject& subject, std::vector<DataError>& errors);
+
+// A check a higher layer adds to CheckContent (item ids, say): called with every scene file and
+// prefab once built (before anything in it wakes; `file` names it), and once with no scene for the
+// library as a whole. It appends what it finds to `errors`.
+using ContentCheckHook = std::function<void(const Scene* scene, const std::string& file, ContentLibrary& content,
+                                            std::vector<DataError>& errors)>;
+void AddContentCheck(ContentCheckHook hook);
 
 }  // namespace kep

@@ -2,6 +2,7 @@
 
 #include "engine/TypeRegistry.hpp"
 #include "framework/FrameworkTypes.hpp"
+#include "inventory/InventoryTypes.hpp"
 #include "physics/PhysicsTypes.hpp"
 #include "pathfinding/PathfindingTypes.hpp"
 #include "game/navigation/NavigationTypes.hpp"
@@ -15,6 +16,7 @@
 #include "game/noise/NoiseTypes.hpp"
 #include "game/player/PlayerTypes.hpp"
 #include "game/ai/EnemyAiTypes.hpp"
+#include "game/items/ItemTypes.hpp"
 
 namespace kep {
 
@@ -34,6 +36,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterNavigationTypes(registry);
     RegisterEnemyActionTypes(registry);
     RegisterEnemyDecisionTypes(registry);
+    RegisterItemTypes(registry);
 }
 
 void EnsureTypesRegistered() {
@@ -44,6 +47,7 @@ void EnsureTypesRegistered() {
         RegisterRenderTypes(registry);
         RegisterPathfindingTypes(registry);
         RegisterFrameworkTypes(registry);
+        RegisterInventoryTypes(registry);
         RegisterSensorTypes(registry);
         RegisterGameTypes(registry);
         return true;
