@@ -20,7 +20,9 @@ bool ReadSave(FileSystem& fs, const std::filesystem::path& file, std::string_vie
         return false;
     }
     if (kind != FileKind::File) {
-        error = kind == FileKind::Folder ? "a folder, not a save file" : "not a regular file";
+        error = kind == FileKind::Folder ? "a folder, not a save file"
+                : kind == FileKind::Link ? "a symbolic link, which is never followed"
+                                         : "not a regular file";
         return false;
     }
     std::string bytes;

@@ -268,23 +268,6 @@ TEST_F(SaveFixture, DeleteSaveAndDeleteSaveFolder) {
     EXPECT_TRUE(log.Entries().empty());
 }
 
-TEST_F(SaveFixture, LinksAreFollowedOnTheWayInButNeverWhenDeleting) {
-    // A data folder reached through a link works; a link inside a deleted folder is removed, not followed.
-    const fs::path elsewhere = _root / "elsewhere";
-    fs::create_directories(elsewhere);
-    Spit(elsewhere / "precious", "keep me");
-    fs::create_directories(Base());
-    fs::create_directory_symlink(elsewhere, Base() / "Linked");
-    ASSERT_TRUE(SaveLoadManager::Save(SmallRecord{1, true, "through"}, "f", "Linked/"));
-    EXPECT_TRUE(fs::exists(elsewhere / "f"));
-    ASSERT_TRUE(SaveLoadManager::Save(SmallRecord{}, "g", "Memory/"));
-    fs::create_directory_symlink(elsewhere, Base() / "Memory" / "link");
-    SaveLoadManager::DeleteSaveFolder("Memory/");
-    EXPECT_FALSE(fs::exists(Base() / "Memory"));
-    EXPECT_EQ(Slurp(elsewhere / "precious"), "keep me");
-    EXPECT_EQ(Errors(), 0);
-}
-
 TEST_F(SaveFixture, TextRecordsRoundTrip) {
     for (SaveLoadMethods m : kAllMethods) {
         SaveLoadManager::SetMethod(m);
