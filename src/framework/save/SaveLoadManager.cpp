@@ -206,8 +206,8 @@ std::optional<SaveLoadManager::LoadedFile> SaveLoadManager::LoadValueFile(std::s
         return std::nullopt;
     }
 
-    DecodedSaveFile decoded = DecodeSaveFile(bytes, s.key, IsEncrypted(s.method));
-    if (decoded.problem == SaveFileProblem::UnsupportedFormat) {
+    DecodedSaveFile decoded = DecodeSaveFile(bytes, s.key, s.method);
+    if (decoded.problem == SaveFileProblem::UnsupportedFormat || decoded.problem == SaveFileProblem::WrongMethod) {
         Log::Warning("Save file " + path.string() + " does not load: " + decoded.error + "; left as it is");
         return std::nullopt;
     }
