@@ -88,6 +88,7 @@ class PosixFileSystem final : public FileSystem {
             err != 0)
             return err;
         struct stat info {};
+        std::string content;
         if (::fstat(fd, &info) == 0) {
             if (S_ISDIR(info.st_mode)) {
                 ::close(fd);
@@ -97,8 +98,9 @@ class PosixFileSystem final : public FileSystem {
                 ::close(fd);
                 return EFBIG;
             }
+            // One allocation of the right size, not a string doubling its way up to twice the file.
+            if (S_ISREG(info.st_mode)) content.reserve(static_cast<std::size_t>(info.st_size));
         }
-        std::string content;
         char buffer[16384];
         while (true) {
             const ssize_t got = ::read(fd, buffer, sizeof buffer);

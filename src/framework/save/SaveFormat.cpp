@@ -101,12 +101,12 @@ DecodedSaveFile DecodeJson(std::string_view bytes) {
     if (!ReadNumberField(doc.Find("version"), d.header.version))
         return Problem(SaveFileProblem::Corrupted,
                        "header field \"version\" is missing or not a whole number");
-    const SaveValue* data = doc.Find("data");
-    if (data == nullptr) return Problem(SaveFileProblem::Corrupted, "the \"data\" field is missing");
+    if (doc.Find("data") == nullptr) return Problem(SaveFileProblem::Corrupted, "the \"data\" field is missing");
     if (doc.AsObject().size() != 6) return Problem(SaveFileProblem::Corrupted, "unknown header field");
     d.header.method = SaveLoadMethods::Json;
     d.header.recordType = type->AsString();
-    d.data = *data;
+    for (SaveMember& m : doc.AsObject())
+        if (m.key == "data") d.data = std::move(m.value);  // moved, not copied: it may be most of the file
     return d;
 }
 

@@ -1,5 +1,6 @@
 #include "framework/save/SaveLoadManager.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <set>
 #include <vector>
@@ -177,7 +178,8 @@ bool SaveLoadManager::SaveValueFile(std::string_view recordType, std::uint32_t v
 std::optional<SaveLoadManager::LoadedFile> SaveLoadManager::LoadValueFile(std::string_view recordType,
                                                                           std::uint32_t readableVersion,
                                                                           std::string_view fileName,
-                                                                          std::string_view folderName) {
+                                                                          std::string_view folderName,
+                                                                          std::size_t maxBytes) {
     const std::filesystem::path path = FilePath(fileName, folderName);
     if (path.empty()) return std::nullopt;
     EnsureRecovered();
@@ -198,7 +200,7 @@ std::optional<SaveLoadManager::LoadedFile> SaveLoadManager::LoadValueFile(std::s
     if (kind != FileKind::File)
         return setAside(kind == FileKind::Folder ? "a folder is in its place" : "not a regular file");
     std::string bytes;
-    const int err = fs.ReadFile(path, bytes, kMaxSaveFileBytes);
+    const int err = fs.ReadFile(path, bytes, std::min(maxBytes, kMaxSaveFileBytes));
     if (err == ENOENT) return std::nullopt;
     if (err == EFBIG) return setAside("the file is too large");
     if (err != 0) {

@@ -63,7 +63,7 @@ class SaveLoadManager {
     template <SaveRecord T>
     [[nodiscard]] static std::optional<T> Load(std::string_view fileName, std::string_view folderName) {
         std::optional<LoadedFile> file =
-            LoadValueFile(T::RecordType, RecordVersionOf<T>(), fileName, folderName);
+            LoadValueFile(T::RecordType, RecordVersionOf<T>(), fileName, folderName, RecordMaxFileBytesOf<T>());
         if (!file) return std::nullopt;
         T record{};
         std::string error;
@@ -111,10 +111,10 @@ class SaveLoadManager {
     };
     static bool SaveValueFile(std::string_view recordType, std::uint32_t version, const SaveValue& data,
                               std::string_view fileName, std::string_view folderName);
-    [[nodiscard]] static std::optional<LoadedFile> LoadValueFile(std::string_view recordType,
-                                                                 std::uint32_t readableVersion,
-                                                                 std::string_view fileName,
-                                                                 std::string_view folderName);
+    // Files larger than `maxBytes` are set aside unread.
+    [[nodiscard]] static std::optional<LoadedFile> LoadValueFile(
+        std::string_view recordType, std::uint32_t readableVersion, std::string_view fileName,
+        std::string_view folderName, std::size_t maxBytes = kDefaultMaxRecordFileBytes);
     // A decoded file whose data does not fit the record: the one warning, and the file set aside.
     static void ReportUnfitting(const LoadedFile& file, const std::string& why);
 };
