@@ -84,7 +84,8 @@ class PosixFileSystem final : public FileSystem {
     int ReadFile(const std::filesystem::path& path, std::string& out, std::size_t limit) override {
         int fd = -1;
         if (const int err =
-                Retrying([&] { return fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); });
+                // Non-blocking, so a FIFO put in a save's place cannot hang the game.
+                Retrying([&] { return fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK); });
             err != 0)
             return err;
         struct stat info {};
@@ -93,6 +94,10 @@ class PosixFileSystem final : public FileSystem {
             if (S_ISDIR(info.st_mode)) {
                 ::close(fd);
                 return EISDIR;
+            }
+            if (!S_ISREG(info.st_mode)) {
+                ::close(fd);
+                return EINVAL;
             }
             if (static_cast<unsigned long long>(info.st_size) > limit) {
                 ::close(fd);

@@ -38,7 +38,8 @@ class FileSystem {
     // Empty folders only.
     virtual int RemoveFolder(const std::filesystem::path& path) = 0;
     // The whole file; EFBIG (and nothing read) when it is larger than `limit`, EISDIR for a folder,
-    // ELOOP for a symbolic link (never followed).
+    // ELOOP for a symbolic link (never followed), EINVAL for anything else but a regular file (a
+    // FIFO is never waited on).
     virtual int ReadFile(const std::filesystem::path& path, std::string& out, std::size_t limit) = 0;
     // Names directly inside the folder, sorted; "." and ".." are left out. Symbolic links are
     // listed as Link, not followed; a link at `path` itself is refused (ELOOP or ENOTDIR).
