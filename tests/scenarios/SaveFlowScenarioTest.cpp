@@ -166,8 +166,9 @@ TEST_F(SaveFlowScenario, ACommittedSaveNamingNoSceneIsNoSave) {
     EXPECT_FALSE(ButtonAt("Menu/ContinueButton").IsInteractable());
     EXPECT_FALSE(KepGameManager::Instance()->isGameCreated);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "GameStartController: the saved game SceneSettings.sceneSettings "
-                                                "in Disk/ names no scene; it is not offered to continue"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "GameStartController: the saved game SceneSettings.sceneSettings "
+                             "in Disk/ names no scene; it is not offered to continue"));
     NewGame();
 }
 

@@ -85,7 +85,8 @@ class PosixFileSystem final : public FileSystem {
         int fd = -1;
         if (const int err =
                 // Non-blocking, so a FIFO put in a save's place cannot hang the game.
-                Retrying([&] { return fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK); });
+            Retrying(
+                [&] { return fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK); });
             err != 0)
             return err;
         struct stat info {};
@@ -128,9 +129,8 @@ class PosixFileSystem final : public FileSystem {
     }
     int ListFolder(const std::filesystem::path& path, std::vector<FolderEntry>& out) override {
         int fd = -1;
-        if (const int err = Retrying([&] {
-                return fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-            });
+        if (const int err = Retrying(
+                [&] { return fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW); });
             err != 0)
             return err;
         DIR* dir = ::fdopendir(fd);

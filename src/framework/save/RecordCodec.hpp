@@ -103,7 +103,8 @@ class SaveRecordReader {
             for (const SaveMember& m : _object.AsObject()) {
                 bool visited = false;
                 for (const std::string& name : _visited) visited = visited || name == m.key;
-                if (!visited) return Fail((_path.empty() ? "" : _path + ".") + ShownText(m.key) + ": unknown field");
+                if (!visited)
+                    return Fail((_path.empty() ? "" : _path + ".") + ShownText(m.key) + ": unknown field");
             }
         }
         return true;

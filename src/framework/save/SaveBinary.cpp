@@ -196,7 +196,8 @@ class Decoder {
                     object.Add(std::string(key), std::move(value));
                 }
                 if (const std::string* twice = FirstDuplicateKey(object.AsObject())) {
-                    error = "byte " + std::to_string(objectAt) + ": key \"" + ShownText(*twice) + "\" appears twice";
+                    error = "byte " + std::to_string(objectAt) + ": key \"" + ShownText(*twice) +
+                            "\" appears twice";
                     return false;
                 }
                 out = std::move(object);

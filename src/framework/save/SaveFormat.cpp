@@ -101,7 +101,8 @@ DecodedSaveFile DecodeJson(std::string_view bytes) {
     if (!ReadNumberField(doc.Find("version"), d.header.version))
         return Problem(SaveFileProblem::Corrupted,
                        "header field \"version\" is missing or not a whole number");
-    if (doc.Find("data") == nullptr) return Problem(SaveFileProblem::Corrupted, "the \"data\" field is missing");
+    if (doc.Find("data") == nullptr)
+        return Problem(SaveFileProblem::Corrupted, "the \"data\" field is missing");
     if (doc.AsObject().size() != 6) return Problem(SaveFileProblem::Corrupted, "unknown header field");
     d.header.method = SaveLoadMethods::Json;
     d.header.recordType = type->AsString();
@@ -231,7 +232,8 @@ DecodedSaveFile DecodeSaveFile(std::string_view bytes, std::string_view key,
         ++i;
     if (i < bytes.size() && bytes[i] == '{') {
         // Refused before parsing: another method's saver never spends a parse on a Json file.
-        if (expected && *expected != SaveLoadMethods::Json) return WrongMethod(SaveLoadMethods::Json, *expected);
+        if (expected && *expected != SaveLoadMethods::Json)
+            return WrongMethod(SaveLoadMethods::Json, *expected);
         return DecodeJson(bytes);
     }
     return Problem(SaveFileProblem::NotASaveFile, "not a save file");

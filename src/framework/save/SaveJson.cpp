@@ -68,7 +68,8 @@ void AppendString(std::string& out, std::string_view text) {
 
 class Writer {
   public:
-    Writer(std::string& out, bool pretty, std::size_t maxBytes) : _out(out), _pretty(pretty), _max(maxBytes) {}
+    Writer(std::string& out, bool pretty, std::size_t maxBytes)
+        : _out(out), _pretty(pretty), _max(maxBytes) {}
 
     bool Write(const SaveValue& v, int depth) {
         if (depth > kMaxSaveDepth) return Fail("nesting is too deep");
@@ -197,7 +198,8 @@ class Parser {
     // budget pays for the room a list has, not only for the values in it.
     template <class V>
     bool SpendGrowth(const std::vector<V>& list) {
-        return list.size() < list.capacity() || _budget.Spend(std::max<std::size_t>(list.capacity(), 1) * sizeof(V));
+        return list.size() < list.capacity() ||
+               _budget.Spend(std::max<std::size_t>(list.capacity(), 1) * sizeof(V));
     }
 
     void SkipSpace() {

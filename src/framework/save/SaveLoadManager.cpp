@@ -61,8 +61,8 @@ bool RefuseLinks(const std::filesystem::path& path, std::string_view action) {
     const std::filesystem::path link =
         FirstLinkOnTheWay(SaveLoadManager::Files(), SaveLoadManager::BasePath(), path);
     if (link.empty()) return false;
-    Log::Error("SaveLoadManager: cannot " + std::string(action) + " " + path.string() + ": " +
-               link.string() + " is a symbolic link, which save files are never reached through; left as it is");
+    Log::Error("SaveLoadManager: cannot " + std::string(action) + " " + path.string() + ": " + link.string() +
+               " is a symbolic link, which save files are never reached through; left as it is");
     return true;
 }
 
@@ -209,7 +209,8 @@ std::optional<SaveLoadManager::LoadedFile> SaveLoadManager::LoadValueFile(std::s
     }
 
     DecodedSaveFile decoded = DecodeSaveFile(bytes, s.key, s.method);
-    if (decoded.problem == SaveFileProblem::UnsupportedFormat || decoded.problem == SaveFileProblem::WrongMethod) {
+    if (decoded.problem == SaveFileProblem::UnsupportedFormat ||
+        decoded.problem == SaveFileProblem::WrongMethod) {
         Log::Warning("Save file " + path.string() + " does not load: " + decoded.error + "; left as it is");
         return std::nullopt;
     }
@@ -302,7 +303,8 @@ CommitResult SaveLoadManager::CommitFolder(std::string_view sourceFolderName,
     const std::filesystem::path destination = FolderPath(destinationFolderName);
     if (source.empty() || destination.empty()) return CommitResult::Failed;
     EnsureRecovered();
-    if (RefuseLinks(source, "commit from") || RefuseLinks(destination, "commit to")) return CommitResult::Failed;
+    if (RefuseLinks(source, "commit from") || RefuseLinks(destination, "commit to"))
+        return CommitResult::Failed;
     std::string error;
     const CommitResult result = kep::CommitFolder(Files(), source, destination, &error);
     if (result == CommitResult::Failed) Log::Error("SaveLoadManager: " + error);

@@ -62,8 +62,8 @@ class SaveLoadManager {
 
     template <SaveRecord T>
     [[nodiscard]] static std::optional<T> Load(std::string_view fileName, std::string_view folderName) {
-        std::optional<LoadedFile> file =
-            LoadValueFile(T::RecordType, RecordVersionOf<T>(), fileName, folderName, RecordMaxFileBytesOf<T>());
+        std::optional<LoadedFile> file = LoadValueFile(T::RecordType, RecordVersionOf<T>(), fileName,
+                                                       folderName, RecordMaxFileBytesOf<T>());
         if (!file) return std::nullopt;
         T record{};
         std::string error;

@@ -7,11 +7,10 @@
 // read as another number; those are counted, not refused. So are Binary files whose checksum was
 // made to fit again: the checksum guards against damage, not edits.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <functional>
-
-#include <sys/stat.h>
 
 #include "SaveTestSupport.hpp"
 #include "framework/save/ByteIo.hpp"
@@ -149,7 +148,8 @@ class DamageTest : public ::testing::Test {
                 for (std::size_t at = 0; at + 4 <= valid.size(); ++at) {
                     std::string bad = valid;
                     for (int k = 0; k < 4; ++k) bad[at + k] = static_cast<char>((huge >> (8 * k)) & 0xFF);
-                    const std::string where = name + " length " + std::to_string(huge) + " at " + std::to_string(at);
+                    const std::string where =
+                        name + " length " + std::to_string(huge) + " at " + std::to_string(at);
                     Try(where, bad, record, method, equal);
                     if (method == SaveLoadMethods::Binary && at + 8 <= valid.size()) {
                         bad.resize(bad.size() - 4);
@@ -258,7 +258,8 @@ TEST_F(SaveFixture, SpecialFilesInARecordsPlaceLoadAsNothing) {
             {"a FIFO", [&] { ASSERT_EQ(::mkfifo(place.c_str(), 0600), 0); }, LogLevel::Warning},
             {"a link to an intact save", [&] { fs::create_symlink(Base() / "Disk" / "intact", place); },
              LogLevel::Error},
-            {"a link to a folder", [&] { fs::create_directory_symlink(Base() / "Disk", place); }, LogLevel::Error},
+            {"a link to a folder", [&] { fs::create_directory_symlink(Base() / "Disk", place); },
+             LogLevel::Error},
             {"a dangling link", [&] { fs::create_symlink(Base() / "nothing", place); }, LogLevel::Error},
         };
         for (const auto& c : cases) {

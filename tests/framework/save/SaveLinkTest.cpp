@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, SaveLinkTest,
                          ::testing::Values(Target::Folder, Target::File, Target::Dangling));
 
 TEST_P(SaveLinkTest, LinksAreNeverFollowedAndSaveFoldersThatAreLinksAreRefused) {
-    const std::vector<std::string> all = {"save", "load", "delete", "load disk", "commit", "commit again",
-                                          "delete disk", "delete memory"};
+    const std::vector<std::string> all = {"save",   "load",         "delete",      "load disk",
+                                          "commit", "commit again", "delete disk", "delete memory"};
     const LinkCase cases[] = {
         {"MMData", all},
         {"MMData/Memory", {"save", "load", "delete", "commit", "commit again", "delete memory"}},
@@ -73,7 +73,10 @@ TEST_P(SaveLinkTest, LinksAreNeverFollowedAndSaveFoldersThatAreLinksAreRefused) 
         {"MMData/.Memory.deleted", {}, true},
     };
     const std::vector<std::pair<std::string, std::function<void()>>> operations = {
-        {"save", [] { SaveLoadManager::Save(SmallRecord{1, true, "f"}, "f", "Memory/"); }},
+        {"save",
+         [] {
+             SaveLoadManager::Save(SmallRecord{1, true, "f"}, "f", "Memory/");
+         }},
         {"load", [] { (void)SaveLoadManager::Load<SmallRecord>("f", "Memory/"); }},
         {"delete", [] { SaveLoadManager::DeleteSave("f", "Memory/"); }},
         {"load disk", [] { (void)SaveLoadManager::Load<SmallRecord>("f", "Disk/"); }},
@@ -111,7 +114,8 @@ TEST_P(SaveLinkTest, LinksAreNeverFollowedAndSaveFoldersThatAreLinksAreRefused) 
                     << context << ": " << log.Entries().back().text;
                 EXPECT_TRUE(fs::is_symlink(link)) << context << ": the link is left as it is";
             } else {
-                EXPECT_EQ(Errors(), 0) << context << ": " << (log.Entries().empty() ? "" : log.Entries()[0].text);
+                EXPECT_EQ(Errors(), 0)
+                    << context << ": " << (log.Entries().empty() ? "" : log.Entries()[0].text);
             }
         }
         if (c.removedAtStartUp) {

@@ -45,8 +45,9 @@ template <class Item>
 std::string JsonFile(const char* open, Item&& item, const char* close) {
     std::string text;
     text.reserve(kFileBytes + 64);
-    text += "{\"format\": \"kep-save\", \"formatVersion\": 1, \"method\": \"Json\", \"recordType\": "
-            "\"PersistenceData\", \"version\": 1, \"data\": ";
+    text +=
+        "{\"format\": \"kep-save\", \"formatVersion\": 1, \"method\": \"Json\", \"recordType\": "
+        "\"PersistenceData\", \"version\": 1, \"data\": ";
     text += open;
     for (int i = 0; text.size() < kFileBytes; ++i) {
         if (i > 0) text += ',';
@@ -116,11 +117,19 @@ struct Hostile {
 TEST_F(SaveFixture, AHostileFileTakesLittleMoreMemoryThanItsSize) {
     const Hostile files[] = {
         {"a Json list of zeros", SaveLoadMethods::Json,
-         [] { return JsonFile("[", [](std::string& t, int) { t += '0'; }, "]"); }},
+         [] {
+             return JsonFile(
+                 "[", [](std::string& t, int) { t += '0'; }, "]");
+         }},
         {"a Json list of empty lists", SaveLoadMethods::Json,
-         [] { return JsonFile("[", [](std::string& t, int) { t += "[]"; }, "]"); }},
-        {"a Json object of tiny members", SaveLoadMethods::Json, [] {
-             return JsonFile("{", [](std::string& t, int i) { t += '"' + std::to_string(i) + "\":0"; }, "}");
+         [] {
+             return JsonFile(
+                 "[", [](std::string& t, int) { t += "[]"; }, "]");
+         }},
+        {"a Json object of tiny members", SaveLoadMethods::Json,
+         [] {
+             return JsonFile(
+                 "{", [](std::string& t, int i) { t += '"' + std::to_string(i) + "\":0"; }, "}");
          }},
         {"a Binary list of false", SaveLoadMethods::Binary, BinaryFile},
     };
@@ -136,7 +145,8 @@ TEST_F(SaveFixture, AHostileFileTakesLittleMoreMemoryThanItsSize) {
             SaveLoadManager::SetMethod(h.method);
             if (SaveLoadManager::Load<PersistenceData>("hostile", "Memory/")) ::_exit(3);
         });
-        if (fs::exists(Base() / "Memory" / "hostile.corrupt-1")) fs::rename(Base() / "Memory" / "hostile.corrupt-1", path);
+        if (fs::exists(Base() / "Memory" / "hostile.corrupt-1"))
+            fs::rename(Base() / "Memory" / "hostile.corrupt-1", path);
         const std::size_t inspecting = PeakInChild([&] {
             if (InspectSaveFile(RealFileSystem(), path, "").ok) ::_exit(4);
         });
@@ -144,8 +154,8 @@ TEST_F(SaveFixture, AHostileFileTakesLittleMoreMemoryThanItsSize) {
             SaveLoadManager::SetMethod(h.method);
             if (SaveLoadManager::Load<SmallRecord>("hostile", "Memory/")) ::_exit(5);
         });
-        std::printf("%s, %zu MB: peak %.1fx its size loading, %.1fx inspecting, %.2fx as a small record\n", h.name,
-                    size >> 20, double(loading) / double(size), double(inspecting) / double(size),
+        std::printf("%s, %zu MB: peak %.1fx its size loading, %.1fx inspecting, %.2fx as a small record\n",
+                    h.name, size >> 20, double(loading) / double(size), double(inspecting) / double(size),
                     double(small) / double(size));
 #if !defined(__SANITIZE_ADDRESS__)
         // Once read, the file is parsed at most once more in memory; the tree's share is capped.
@@ -167,13 +177,16 @@ TEST_F(SaveFixture, ALargeRealPersistenceFileLoadsInEveryMethod) {
     for (int i = 0; i < 60000; ++i) {
         char id[40];
         std::snprintf(id, sizeof id, "%08x-d9cb-469f-a165-%012d", i * 2654435761u, i);
-        big.SceneDatas["Level" + std::to_string(i % 3)].ObjectDatas[id] = i % 2 == 0 ? "{}" : "{\"active\":true}";
+        big.SceneDatas["Level" + std::to_string(i % 3)].ObjectDatas[id] =
+            i % 2 == 0 ? "{}" : "{\"active\":true}";
     }
     for (SaveLoadMethods m : kAllMethods) {
         SaveLoadManager::SetMethod(m);
         ASSERT_TRUE(SaveLoadManager::Save(big, "big", "Memory/"));
         EXPECT_EQ(SaveLoadManager::Load<PersistenceData>("big", "Memory/"), big) << SaveLoadMethodName(m);
-        EXPECT_TRUE(InspectSaveFile(RealFileSystem(), Base() / "Memory" / "big", SaveLoadManager::EncryptionKey()).ok);
+        EXPECT_TRUE(
+            InspectSaveFile(RealFileSystem(), Base() / "Memory" / "big", SaveLoadManager::EncryptionKey())
+                .ok);
     }
     EXPECT_EQ(Warnings(), 0);
 }

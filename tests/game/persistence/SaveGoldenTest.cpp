@@ -64,7 +64,8 @@ TEST_F(SaveGoldenTest, EveryRecordTypeUnderEveryMethodStillLoadsToTheSameValues)
         Golden(MMGameSceneSettings{"Level2", 3}, method, equal);
         Golden(GoldenPersistence(), method, equal);
         // Every field kind a record may hold, so the encoding of each is held too.
-        Golden(SampleEveryKind(), method, [](const EveryKind& a, const EveryKind& b) { return SameBits(a, b); });
+        Golden(SampleEveryKind(), method,
+               [](const EveryKind& a, const EveryKind& b) { return SameBits(a, b); });
     }
     EXPECT_EQ(Warnings() + Errors(), 0);
 }
