@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "CommandLine.hpp"
+#include "engine/FileUtil.hpp"
 #include "engine/HeapPages.hpp"
 
 int main(int argc, char** argv) {
+    kep::IgnoreFileSizeSignal();
     kep::UseLargePagesForHeap();
     std::vector<std::string> args(argv + 1, argv + argc);
     return kep::app::RunCommandLine(args);

@@ -160,6 +160,19 @@ void ExpectNear(Vec3 actual, Vec3 expected, const char* what) {
     EXPECT_NEAR(actual.y, expected.y, 0.05f) << what;
 }
 
+TEST_F(SaveFlowScenario, ACommittedSaveNamingNoSceneIsNoSave) {
+    ASSERT_TRUE(SaveLoadManager::Save(MMGameSceneSettings{"", 2}, kSceneSettingsFile, "Disk/"));
+    LogCapture log;
+    QuitAndRestart();
+    EXPECT_FALSE(ButtonAt("Menu/ContinueButton").IsInteractable());
+    EXPECT_FALSE(KepGameManager::Instance()->isGameCreated);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "GameStartController: the saved game SceneSettings.sceneSettings "
+                             "in Disk/ names no scene; it is not offered to continue"));
+    NewGame();
+}
+
 TEST_F(SaveFlowScenario, WithoutCommittedSaveContinueIsOffAndNewGameStartsTheFirstLevel) {
     EXPECT_FALSE(ButtonAt("Menu/ContinueButton").IsInteractable());
     EXPECT_FALSE(KepGameManager::Instance()->isGameCreated);
