@@ -13,6 +13,7 @@
 #include "framework/save/PersistenceManager.hpp"
 #include "framework/save/SaveTestSupport.hpp"
 #include "game/persistence/MMGameSceneSettings.hpp"
+#include "inventory/SerializedInventory.hpp"
 
 namespace kep::savetest {
 namespace {
@@ -27,6 +28,16 @@ PersistenceData GoldenPersistence() {
         "{\"position\":{\"x\":-2,\"y\":0.5,\"z\":0},\"active\":true}";
     d.SceneDatas["Level1"].ObjectDatas["Crates/Crate1"] = "{\"active\":false}";
     d.SceneDatas["Level2"];
+    return d;
+}
+
+SerializedInventory GoldenInventory() {
+    SerializedInventory d;
+    d.NumberOfRows = 2;
+    d.NumberOfColumns = 2;
+    d.InventoryName = "MainInventory";
+    d.ContentType = {"Battery", "", "Rattle", ""};
+    d.ContentQuantity = {3, 0, 1, 0};
     return d;
 }
 
@@ -63,6 +74,7 @@ TEST_F(SaveGoldenTest, EveryRecordTypeUnderEveryMethodStillLoadsToTheSameValues)
     for (SaveLoadMethods method : kAllMethods) {
         Golden(MMGameSceneSettings{"Level2", 3}, method, equal);
         Golden(GoldenPersistence(), method, equal);
+        Golden(GoldenInventory(), method, equal);
         // Every field kind a record may hold, so the encoding of each is held too.
         Golden(SampleEveryKind(), method,
                [](const EveryKind& a, const EveryKind& b) { return SameBits(a, b); });
