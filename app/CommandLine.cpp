@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "ContentRules.hpp"
 #include "FrontEnd.hpp"
 #include "HeadlessRunner.hpp"
 #include "PlayOptions.hpp"
@@ -196,7 +197,11 @@ int ParseCheck(const std::vector<std::string>& args, std::size_t i) {
         std::printf("kep check: %d persistent id%s written\n", fixed.idsWritten, fixed.idsWritten == 1 ? "" : "s");
         if (!fixed.errors.empty()) return 1;
     }
-    const ContentReport report = CheckContent(contentDir);
+    // Whatever loading logs is in the report, counted once: keep it off the console.
+    Log::SetConsoleEnabled(false);
+    const ContentReport report = CheckContent(contentDir, GameContentRules());
+    Log::SetConsoleEnabled(true);
+    for (const std::string& warning : report.warnings) std::printf("warning: %s\n", warning.c_str());
     for (const std::string& error : report.errors) std::printf("%s\n", error.c_str());
     auto count = [](std::size_t n, const char* what) {
         return std::to_string(n) + " " + what + (n == 1 ? "" : "s");

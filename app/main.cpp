@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "CommandLine.hpp"
+#include "engine/FileUtil.hpp"
 
 int main(int argc, char** argv) {
+    kep::IgnoreFileSizeSignal();
     std::vector<std::string> args(argv + 1, argv + argc);
     return kep::app::RunCommandLine(args);
 }

@@ -39,6 +39,8 @@ public:
     [[nodiscard]] Runtime& GetRuntime() const { return *_runtime; }
     [[nodiscard]] const std::string& Name() const;
     [[nodiscard]] bool IsAwake() const { return _awoken; }
+    // Runtime::Destroy was asked for it and the end of the frame has not come yet.
+    [[nodiscard]] bool IsDestroyPending() const { return _destroyPending; }
     // The registered type name, filled in by the reflection registry; empty for unregistered types.
     [[nodiscard]] virtual const char* TypeName() const { return ""; }
     // This component as a Behaviour, or null; a flag read rather than a cast.
@@ -68,6 +70,7 @@ private:
     Runtime* _runtime = nullptr;
     bool _awoken = false;
     bool _isBehaviour = false;
+    bool _destroyPending = false;
 };
 
 // A component with an enabled switch and the per-frame calls.

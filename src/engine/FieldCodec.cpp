@@ -23,6 +23,11 @@ std::string DataError::ToString() const {
 }
 
 void Diagnostics::Add(DataError error) {
+    // A backstop for messages that quote data: whatever a file holds, a line of the report stays short.
+    constexpr std::size_t kMaxPointer = 200;
+    constexpr std::size_t kMaxMessage = 1000;
+    if (error.pointer.size() > kMaxPointer) error.pointer = error.pointer.substr(0, kMaxPointer - 3) + "...";
+    if (error.message.size() > kMaxMessage) error.message = error.message.substr(0, kMaxMessage - 3) + "...";
     // The same prefab placed twice reports its bad data once.
     if (std::find(_errors.begin(), _errors.end(), error) == _errors.end())
         _errors.push_back(std::move(error));
@@ -172,11 +177,26 @@ std::string Suggestion(std::string_view name, const std::vector<std::string>& ca
 }
 
 std::string DescribeJson(const Json& json) {
+    if (json.is_structured()) {
+        // Only a short, flat list or object is shown as written: dumping walks the whole value,
+        // which for hostile data is large or deep.
+        bool flat = json.size() <= 8;
+        for (auto it = json.begin(); flat && it != json.end(); ++it) flat = !it->is_structured();
+        if (flat) {
+            std::string text = json.dump();
+            if (text.size() <= kShownLength) return text;
+        }
+        if (json.is_object()) return "an object";
+        return "an array of " + std::to_string(json.size());
+    }
     std::string text = json.dump();
     if (text.size() <= kShownLength) return text;
-    if (json.is_object()) return "an object";
-    if (json.is_array()) return "an array of " + std::to_string(json.size());
     return text.substr(0, kShownLength - 3) + "...";
+}
+
+std::string Shorten(std::string_view text) {
+    if (text.size() <= kShownLength) return std::string(text);
+    return std::string(text.substr(0, kShownLength - 3)) + "...";
 }
 
 bool ExpectArray(const Json& json, ReadContext& context) {
@@ -595,7 +615,7 @@ void ReadFields(const Json& json, const TypeInfo& type, void* object, ReadContex
             if (key == "description") continue;
             std::vector<std::string> names;
             for (const FieldInfo& f : type.fields) names.push_back(f.name);
-            context.Error("unknown field '" + key + "' on " + type.name + Suggestion(key, names));
+            context.Error("unknown field '" + Shorten(key) + "' on " + type.name + Suggestion(key, names));
             continue;
         }
         field->codec->read(value, field->access(object), context);
@@ -711,6 +731,12 @@ Json WriteStruct(std::type_index type, const void* value, WriteContext& context)
     for (const FieldInfo& f : info->fields)
         out[f.name] = f.codec->write(f.access(const_cast<void*>(value)), context);
     return out;
+}
+
+std::optional<HookCallInfo> DataHookCallOf(const Hook::Entry& entry) {
+    const auto* call = entry.call.target<DataHookCall>();
+    if (!call) return std::nullopt;
+    return HookCallInfo{call->slot->target.Get(), call->type, call->op};
 }
 
 ObjectBase* CopiedTarget(HandleId original, CopyContext& context) {

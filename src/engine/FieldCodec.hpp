@@ -39,6 +39,7 @@ using Json = nlohmann::ordered_json;
 
 class TypeRegistry;
 struct TypeInfo;
+struct OperationInfo;
 class AssetLoader;
 
 // One problem with a data file: the file as shown to people, the JSON pointer to the bad key
@@ -177,6 +178,8 @@ struct IsSharedAsset<std::shared_ptr<const T>> : std::is_base_of<Asset, T> {};
 
 // "a number", "\"big\"", "an object": how a wrong value is shown in a message.
 [[nodiscard]] std::string DescribeJson(const Json& json);
+// Text from data cut to a few dozen characters, for quoting in a message.
+[[nodiscard]] std::string Shorten(std::string_view text);
 
 void ReadBool(const Json& json, bool& value, ReadContext& context);
 [[nodiscard]] std::optional<std::int64_t> ReadInteger(const Json& json, std::int64_t min, std::int64_t max,
@@ -207,6 +210,15 @@ bool ExpectObject(const Json& json, ReadContext& context);
 [[nodiscard]] Json WriteReference(const ObjectBase* target, bool wantsObject, WriteContext& context);
 [[nodiscard]] Json WriteAssetReference(const Asset* asset, WriteContext& context);
 [[nodiscard]] Json WriteStruct(std::type_index type, const void* value, WriteContext& context);
+
+// What a hook entry read from data calls (its target is null once gone); nothing for an entry that
+// code added.
+struct HookCallInfo {
+    ObjectBase* target = nullptr;
+    const TypeInfo* type = nullptr;
+    const OperationInfo* op = nullptr;
+};
+[[nodiscard]] std::optional<HookCallInfo> DataHookCallOf(const Hook::Entry& entry);
 
 // The copy's target for an original reference: itself when outside the copied tree.
 [[nodiscard]] ObjectBase* CopiedTarget(HandleId original, CopyContext& context);

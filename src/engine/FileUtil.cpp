@@ -1,6 +1,7 @@
 #include "engine/FileUtil.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,6 +131,13 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes
     calls.close(folderFd);
     if (synced != 0) return Fail(error, target, "written, but flushing the folder failed", err);
     return true;
+}
+
+void IgnoreFileSizeSignal() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 bool ReadFile(const std::filesystem::path& path, std::string& out, std::string* error) {

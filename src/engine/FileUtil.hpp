@@ -19,6 +19,10 @@ namespace kep {
 // power cut.
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes, std::string* error);
 
+// Makes a write past the process's file-size limit (RLIMIT_FSIZE) fail with EFBIG, handled like any
+// other write error, instead of ending the process with SIGXFSZ. Call once at start-up.
+void IgnoreFileSizeSignal();
+
 // Reads a whole file into `out` (left as it was on failure).
 bool ReadFile(const std::filesystem::path& path, std::string& out, std::string* error);
 

@@ -1,6 +1,5 @@
 #include "engine/Object.hpp"
 
-#include <cassert>
 #include <cstddef>
 #include <vector>
 
@@ -44,7 +43,7 @@ ObjectBase::ObjectBase() {
 ObjectBase::~ObjectBase() {
     HandleTable& t = Table();
     Slot& slot = t.slots[_handle.index];
-    assert(slot.object == this);
+    KEP_ASSERT(slot.object == this, "the handle slot belongs to another object");
     slot.object = nullptr;
     ++slot.generation;
     if (slot.generation == 0) slot.generation = 1;  // never hand out generation 0

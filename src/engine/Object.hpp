@@ -1,8 +1,13 @@
 #pragma once
 // Identity for everything that can be destroyed: scene objects and components.
 // A Ref<T> is an index plus a generation; it reads as empty once its target is gone,
-// so holders never see a dangling pointer. Zero is the empty handle.
+// so holders never see a dangling pointer. Zero is the empty handle. Get() and bool say whether it
+// is there; -> and * on an empty or stale handle are programmer errors (asserted in debug builds).
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/Assert.hpp"
 
 namespace kep {
 
@@ -48,6 +53,23 @@ extern std::uint32_t g_handleSlotCount;
     return id.index < g_handleSlotCount ? &g_handleSlots[id.index] : nullptr;
 }
 [[nodiscard]] std::uint32_t LiveHandleCount();
+
+// The name of T as the compiler spells it; needs no complete type and no run-time type information.
+template <class T>
+[[nodiscard]] constexpr std::string_view TypeNameOf() {
+    std::string_view name = __PRETTY_FUNCTION__;  // "... [with T = kep::Foo; ...]" or "... [T = kep::Foo]"
+    const std::size_t start = name.find("T = ");
+    if (start == std::string_view::npos) return name;
+    name.remove_prefix(start + 4);
+    return name.substr(0, name.find_first_of(";]"));
+}
+
+template <class T>
+[[noreturn, gnu::cold, gnu::noinline]] void EmptyRefDereferenced() {
+    static const std::string message =
+        "dereferenced an empty or stale Ref<" + std::string(TypeNameOf<T>()) + ">";
+    AssertFailed({"the handle's target exists", message.c_str(), __FILE__, __LINE__});
+}
 }  // namespace detail
 
 template <class T>
@@ -62,8 +84,8 @@ public:
         ObjectBase* o = detail::ResolveHandle(_id);
         return o ? static_cast<T*>(o) : nullptr;
     }
-    [[nodiscard]] T* operator->() const { return Get(); }
-    [[nodiscard]] T& operator*() const { return *Get(); }
+    [[nodiscard]] T* operator->() const { return Checked(); }
+    [[nodiscard]] T& operator*() const { return *Checked(); }
     [[nodiscard]] explicit operator bool() const { return Get() != nullptr; }
     [[nodiscard]] HandleId Id() const { return _id; }
     void Reset() { _id = {}; }
@@ -72,6 +94,14 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
 private:
+    [[nodiscard]] T* Checked() const {
+        T* target = Get();
+#ifndef NDEBUG
+        if (!target) detail::EmptyRefDereferenced<T>();
+#endif
+        return target;
+    }
+
     HandleId _id;
 };
 

@@ -40,27 +40,47 @@ std::vector<std::string> PlaceableNames(const TypeRegistry& registry) {
     return names;
 }
 
+// From the children's figures, which are up to date.
+void Measure(ObjectSpec& spec) {
+    spec.height = 1;
+    spec.count = 1;
+    for (const ObjectSpec& child : spec.children) {
+        spec.height = std::max(spec.height, child.height + 1);
+        spec.count += child.count;
+    }
+}
+
 }  // namespace
 
 ObjectSpec SpecParser::ParseObject(const Json& json, const std::shared_ptr<const std::string>& file,
-                                   const std::string& pointer) {
+                                   const std::string& pointer, int depth) {
     ReadContext context(_diagnostics, _content.Registry(), file, pointer);
     ObjectSpec objectSpec;
     if (!ExpectObject(json, context)) return objectSpec;
+    // Checked before going down, so no recursion below (parse, build, activation) runs deeper.
+    if (depth > _limits.maxDepth) {
+        context.Error("objects nest deeper than " + std::to_string(_limits.maxDepth) + " levels");
+        return objectSpec;
+    }
+    if (++_objects > _limits.maxObjects) {
+        context.Error("more than " + std::to_string(_limits.maxObjects) + " objects in one file");
+        return objectSpec;
+    }
     if (auto prefab = json.find("prefab"); prefab != json.end()) {
         {
             ReadContext::Scope at(context, "prefab");
-            ExpandPrefab(objectSpec, *prefab, context);
+            ExpandPrefab(objectSpec, *prefab, context, depth);
         }
         objectSpec.prefabInstance = true;
-        Apply(objectSpec, json, file, pointer, true);
+        Apply(objectSpec, json, file, pointer, true, depth);
     } else {
-        Apply(objectSpec, json, file, pointer, false);
+        Apply(objectSpec, json, file, pointer, false, depth);
     }
+    Measure(objectSpec);
     return objectSpec;
 }
 
-void SpecParser::ExpandPrefab(ObjectSpec& target, const Json& nameJson, ReadContext& context) {
+void SpecParser::ExpandPrefab(ObjectSpec& target, const Json& nameJson, ReadContext& context, int depth) {
     if (!nameJson.is_string()) {
         context.Error("expected a prefab name, got " + DescribeJson(nameJson));
         return;
@@ -68,6 +88,12 @@ void SpecParser::ExpandPrefab(ObjectSpec& target, const Json& nameJson, ReadCont
     const std::string& name = nameJson.get_ref<const std::string&>();
     if (!IsSafeName(name)) {
         context.Error("'" + name + "' is not a plain prefab name");
+        return;
+    }
+    // Each prefab placed inside another adds a level: stop a long chain before parsing down it.
+    if (_content.PrefabStack().size() >= static_cast<std::size_t>(_limits.maxDepth)) {
+        context.Error("prefabs placed inside each other nest deeper than " + std::to_string(_limits.maxDepth) +
+                      " levels");
         return;
     }
     const PrefabEntry& entry = _content.Prefab(name);
@@ -88,6 +114,17 @@ void SpecParser::ExpandPrefab(ObjectSpec& target, const Json& nameJson, ReadCont
         for (const DataError& e : entry.errors) _diagnostics.Add(e);
         return;
     }
+    if (depth - 1 + entry.objectSpec.height > _limits.maxDepth) {
+        context.Error("prefab '" + name + "' placed here nests objects deeper than " +
+                      std::to_string(_limits.maxDepth) + " levels");
+        return;
+    }
+    // Counted before copying, so a prefab placed many times cannot blow up memory first.
+    if (_objects - 1 + entry.objectSpec.count > _limits.maxObjects) {
+        context.Error("more than " + std::to_string(_limits.maxObjects) + " objects in one file");
+        return;
+    }
+    _objects += entry.objectSpec.count - 1;
     target = entry.objectSpec;
     _documents.insert(_documents.end(), entry.documents.begin(), entry.documents.end());
 }
@@ -140,7 +177,7 @@ ComponentSpec SpecParser::ParseComponent(const Json& json, ReadContext& context)
             std::vector<std::string> names;
             for (const FieldInfo& f : type->fields) names.push_back(f.name);
             if (type->isBehaviour) names.emplace_back("enabled");
-            context.Error("unknown field '" + key + "' on " + type->name + Suggestion(key, names));
+            context.Error("unknown field '" + Shorten(key) + "' on " + type->name + Suggestion(key, names));
             continue;
         }
         objectSpec.fields.push_back({field, SpecValue{&value, context.file, context.pointer}});
@@ -150,7 +187,7 @@ ComponentSpec SpecParser::ParseComponent(const Json& json, ReadContext& context)
 }
 
 void SpecParser::Apply(ObjectSpec& target, const Json& json, const std::shared_ptr<const std::string>& file,
-                       const std::string& pointer, bool merge) {
+                       const std::string& pointer, bool merge, int depth) {
     ReadContext context(_diagnostics, _content.Registry(), file, pointer);
     for (const auto& [key, value] : json.items()) {
         if (key == "prefab") continue;
@@ -200,14 +237,23 @@ void SpecParser::Apply(ObjectSpec& target, const Json& json, const std::shared_p
             target.scale = scale;
         } else if (key == "components") {
             if (!ExpectArray(value, context)) continue;
+            if (target.components.size() + value.size() > _limits.maxComponentsPerObject) {
+                context.Error("more than " + std::to_string(_limits.maxComponentsPerObject) +
+                              " components on one object");
+                continue;
+            }
             for (std::size_t i = 0; i < value.size(); ++i) {
                 ReadContext::Scope entryAt(context, i);
                 ComponentSpec component = ParseComponent(value[i], context);
                 if (!component.type) continue;
+                if (!merge) {
+                    target.components.push_back(std::move(component));
+                    continue;
+                }
                 auto existing =
                     std::find_if(target.components.begin(), target.components.end(),
                                  [&](const ComponentSpec& c) { return c.type == component.type; });
-                if (!merge || existing == target.components.end()) {
+                if (existing == target.components.end()) {
                     target.components.push_back(std::move(component));
                     continue;
                 }
@@ -236,15 +282,16 @@ void SpecParser::Apply(ObjectSpec& target, const Json& json, const std::shared_p
                                 return c.name == nameIt->get_ref<const std::string&>();
                             });
                         if (existing != target.children.end()) {
-                            Apply(*existing, child, file, context.pointer, true);
+                            Apply(*existing, child, file, context.pointer, true, depth + 1);
+                            Measure(*existing);
                             continue;
                         }
                     }
                 }
-                target.children.push_back(ParseObject(child, file, context.pointer));
+                target.children.push_back(ParseObject(child, file, context.pointer, depth + 1));
             }
         } else {
-            context.Error("unknown key '" + key + "'" + Suggestion(key, ObjectKeys()));
+            context.Error("unknown key '" + Shorten(key) + "'" + Suggestion(key, ObjectKeys()));
         }
     }
 }

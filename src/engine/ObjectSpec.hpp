@@ -12,6 +12,7 @@
 #include "engine/ContentLibrary.hpp"
 #include "engine/FieldCodec.hpp"
 #include "engine/Scene.hpp"
+#include "engine/SceneLoader.hpp"
 #include "engine/TypeRegistry.hpp"
 
 namespace kep::detail {
@@ -39,7 +40,11 @@ struct ObjectSpec {
     std::vector<ComponentSpec> components;
     std::vector<ObjectSpec> children;
     bool prefabInstance = false;  // its root: where "./" paths inside start
+    // Levels of objects from this one down, and objects in the subtree (itself included).
+    int height = 1;
+    std::size_t count = 1;
 };
+
 
 struct PrefabEntry {
     std::vector<std::shared_ptr<const Json>> documents;  // every JSON node the objectSpec points into
@@ -51,22 +56,25 @@ struct PrefabEntry {
 
 class SpecParser {
   public:
-    SpecParser(ContentLibrary& content, Diagnostics& diagnostics)
-        : _content(content), _diagnostics(diagnostics) {}
+    SpecParser(ContentLibrary& content, Diagnostics& diagnostics, SceneLimits limits = {})
+        : _content(content), _diagnostics(diagnostics), _limits(limits) {}
 
+    // `depth` is 1 for a root object.
     ObjectSpec ParseObject(const Json& json, const std::shared_ptr<const std::string>& file,
-                           const std::string& pointer);
+                           const std::string& pointer, int depth = 1);
     // The prefab documents the parsed specs point into; keep them while the specs live.
     [[nodiscard]] std::vector<std::shared_ptr<const Json>>& Documents() { return _documents; }
 
   private:
     void Apply(ObjectSpec& target, const Json& json, const std::shared_ptr<const std::string>& file,
-               const std::string& pointer, bool merge);
+               const std::string& pointer, bool merge, int depth);
     ComponentSpec ParseComponent(const Json& json, ReadContext& context);
-    void ExpandPrefab(ObjectSpec& target, const Json& name, ReadContext& context);
+    void ExpandPrefab(ObjectSpec& target, const Json& name, ReadContext& context, int depth);
 
     ContentLibrary& _content;
     Diagnostics& _diagnostics;
+    SceneLimits _limits;
+    std::size_t _objects = 0;
     std::vector<std::shared_ptr<const Json>> _documents;
 };
 

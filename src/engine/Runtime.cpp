@@ -1,24 +1,28 @@
 #include "engine/Runtime.hpp"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/Assert.hpp"
 #include "engine/DataDirectory.hpp"
 #include "engine/Log.hpp"
 #include "engine/Prefetch.hpp"
 
 namespace kep {
 namespace {
-Runtime* g_current = nullptr;
+// Live runtimes in the order they were made: they need not die in reverse order. Never destroyed,
+// so a runtime that outlives static teardown can still take itself off.
+std::vector<Runtime*>& LiveRuntimes() {
+    static auto* const live = new std::vector<Runtime*>;
+    return *live;
 }
+}  // namespace
 
 Runtime::Runtime(RuntimeOptions options)
-    : _previous(g_current),
-      _random(options.seed),
+    : _random(options.seed),
       _dataDirectory(options.dataDirectory.empty() ? ResolveDataDirectory(std::nullopt) : options.dataDirectory),
       _routines(std::make_unique<RoutineScheduler>(*this)),
       _scenes(std::make_unique<SceneManager>(*this)) {
-    g_current = this;
+    LiveRuntimes().push_back(this);
 }
 
 Runtime::~Runtime() {
@@ -28,10 +32,13 @@ Runtime::~Runtime() {
     _scenes.reset();
     _routines.reset();
     _services.clear();
-    if (g_current == this) g_current = _previous;
+    std::erase(LiveRuntimes(), this);
 }
 
-Runtime* Runtime::Current() { return g_current; }
+Runtime* Runtime::Current() {
+    const std::vector<Runtime*>& live = LiveRuntimes();
+    return live.empty() ? nullptr : live.back();
+}
 
 Prefs& Runtime::GetPrefs() {
     if (!_prefs) {
@@ -127,7 +134,7 @@ void Runtime::QueueStart(Behaviour& b) {
 }
 
 void Runtime::Register(Behaviour& b) {
-    assert(!b._registered);
+    KEP_ASSERT(!b._registered, "a behaviour registered twice");
     b._registered = true;
     ++_liveBehaviours;
     for (std::size_t h = 0; h < Behaviour::kHookCount; ++h) {
@@ -194,10 +201,12 @@ void Runtime::Destroy(SceneObject& object) {
 }
 
 void Runtime::Destroy(Component& component) {
+    if (component._destroyPending) return;
     if (dynamic_cast<Transform*>(&component)) {
         Log::Error("Destroy: a Transform cannot be destroyed on its own; destroy its object instead");
         return;
     }
+    component._destroyPending = true;
     _destroyComponents.emplace_back(&component);
 }
 

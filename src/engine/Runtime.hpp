@@ -1,7 +1,7 @@
 #pragma once
 // The runtime owns everything process-wide for one game: scenes, time, input, services,
 // the routine scheduler, random source, data directory and prefs. Tests make their own;
-// Runtime::Current() is the most recently created one still alive.
+// Runtime::Current() is the most recently created one still alive, whatever order they die in.
 //
 // Frame order of Tick(dt): input update -> services' frame start -> fixed steps (FixedUpdate,
 // services' fixed step) -> pending Start calls -> Update -> routines -> LateUpdate ->
@@ -59,7 +59,8 @@ public:
 
     // A new active, empty object in the target scene (see SceneManager::TargetScene).
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
-    // Deferred to the end of the frame; children and components go with it.
+    // Deferred to the end of the frame; children and components go with it. A second request for
+    // the same object or component before then is skipped.
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
     // Now. Not for use while the frame is iterating the object's own callbacks.
@@ -137,7 +138,6 @@ private:
     void UnindexTag(SceneObject& o);
     void DestroyTree(SceneObject& o);
 
-    Runtime* _previous = nullptr;
     Time _time;
     InputSource _input;
     Random _random;

@@ -1,7 +1,6 @@
 #include "engine/Scene.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <iterator>
 
 #include "engine/Runtime.hpp"
@@ -34,7 +33,8 @@ void Scene::Adopt(std::unique_ptr<SceneObject> o) {
 }
 
 std::unique_ptr<SceneObject> Scene::Release(SceneObject& o) {
-    assert(o._sceneIndex < _objects.size() && _objects[o._sceneIndex].get() == &o);
+    KEP_ASSERT(o._sceneIndex < _objects.size() && _objects[o._sceneIndex].get() == &o,
+               "the object is not where its scene keeps it");
     const std::size_t index = o._sceneIndex;
     std::unique_ptr<SceneObject> owned = std::move(_objects[index]);
     // Swap-remove: the owning list has no order; scene order comes from the roots.

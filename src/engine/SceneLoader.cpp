@@ -5,6 +5,7 @@
 #include "engine/JsonFile.hpp"
 #include "engine/Log.hpp"
 #include "engine/ObjectSpec.hpp"
+#include "engine/Runtime.hpp"
 
 namespace kep {
 
@@ -23,7 +24,7 @@ std::vector<DataError> LoadSceneFile(Scene& scene, const std::filesystem::path& 
         for (DataError& e : parseErrors) diagnostics.Add(std::move(e));
         if (parsed) {
             ReadContext context(diagnostics, content.Registry(), display);
-            detail::SpecParser parser(content, diagnostics);
+            detail::SpecParser parser(content, diagnostics, options.limits);
             std::vector<detail::ObjectSpec> specs;
             if (detail::ExpectObject(document, context)) {
                 for (const auto& [key, value] : document.items()) {
@@ -38,10 +39,12 @@ std::vector<DataError> LoadSceneFile(Scene& scene, const std::filesystem::path& 
                             specs.push_back(parser.ParseObject(value[i], display, context.pointer));
                         }
                     } else {
-                        context.Error("unknown key '" + key +
+                        context.Error("unknown key '" + detail::Shorten(key) +
                                       "' (a scene has \"objects\" and \"description\")");
                     }
                 }
+                if (!document.contains("objects"))
+                    context.Error("the scene has no \"objects\" list (write \"objects\": [] for an empty scene)");
             }
             detail::BuildSession session{diagnostics, content, {}};
             for (const detail::ObjectSpec& objectSpec : specs) {
@@ -50,6 +53,11 @@ std::vector<DataError> LoadSceneFile(Scene& scene, const std::filesystem::path& 
             }
             detail::ResolveReferences(session.references, {{&scene}, false, display}, diagnostics,
                                       content.Registry());
+            if (options.inspect) {
+                std::vector<DataError> found;
+                options.inspect(scene, found);
+                for (DataError& e : found) diagnostics.Add(std::move(e));
+            }
         }
     } catch (const StopLoading&) {
     }
@@ -62,6 +70,19 @@ std::vector<DataError> LoadSceneFile(Scene& scene, const std::filesystem::path& 
     }
     for (auto [root, active] : held) root->SetActive(active);
     return errors;
+}
+
+namespace {
+
+struct LoadFailures final : RuntimeService {
+    SceneLoadFailure last;
+};
+
+}  // namespace
+
+const SceneLoadFailure* LastSceneLoadFailure(const Runtime& runtime) {
+    const auto* failures = runtime.GetService<LoadFailures>();
+    return failures ? &failures->last : nullptr;
 }
 
 int RegisterContentScenes(SceneManager& scenes, const std::filesystem::path& contentDirectory) {
@@ -77,9 +98,15 @@ int RegisterContentScenes(SceneManager& scenes, const std::filesystem::path& con
         std::rotate(names.begin(), start, start + 1);
     for (const std::string& name : names) {
         const std::filesystem::path file = contentDirectory / "scenes" / (name + ".json");
-        scenes.RegisterScene(name, file.generic_string(), [contentDirectory, file](Scene& scene) {
-            ContentLibrary& content = ContentLibrary::Use(scene.GetRuntime(), contentDirectory);
-            return LoadSceneFile(scene, file, content).empty();
+        scenes.RegisterScene(name, file.generic_string(), [contentDirectory, file, name](Scene& scene) {
+            Runtime& runtime = scene.GetRuntime();
+            ContentLibrary& content = ContentLibrary::Use(runtime, contentDirectory);
+            std::vector<DataError> errors = LoadSceneFile(scene, file, content);
+            if (errors.empty()) return true;
+            auto* failures = runtime.GetService<LoadFailures>();
+            if (!failures) failures = &runtime.AddService(std::make_unique<LoadFailures>());
+            failures->last = {name, std::move(errors.front())};
+            return false;
         });
     }
     return static_cast<int>(names.size());

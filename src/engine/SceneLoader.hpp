@@ -22,6 +22,7 @@
 // "component" the call goes to the object (SetActive).
 // Any unknown key is an error, except "description" (free text) everywhere.
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "engine/ContentLibrary.hpp"
@@ -30,15 +31,39 @@
 
 namespace kep {
 
+class Runtime;
+
+// What one scene or prefab file may build, so that hostile data is a clear error rather than a stack
+// overflow or a load that never ends. Objects nest at most maxDepth levels, a prefab placed inside
+// another counting with all its levels (a file's lists and objects nest at most kMaxJsonDepth, which
+// is twice this); prefab instances count with all their objects.
+struct SceneLimits {
+    int maxDepth = 128;
+    std::size_t maxObjects = 100'000;
+    std::size_t maxComponentsPerObject = 1'000;
+};
+
 struct SceneLoadOptions {
     bool keepGoing = false;  // collect every error (`kep check`) rather than stop at the first
     bool log = true;         // log the errors with Log::Error
+    SceneLimits limits;
+    // `kep check`'s look at what the file built (every reference resolved, nothing awake), before a
+    // load with errors is taken away again; what it adds counts as errors of the load.
+    std::function<void(Scene& scene, std::vector<DataError>& errors)> inspect;
 };
 
 // Builds the file's objects into `scene` (normally one under construction, from a scene builder).
 // Returns the errors; when there is any, nothing of the file stays in the scene.
 std::vector<DataError> LoadSceneFile(Scene& scene, const std::filesystem::path& file, ContentLibrary& content,
                                      SceneLoadOptions options = {});
+
+// A content scene that failed to load, with the first of its errors (already logged).
+struct SceneLoadFailure {
+    std::string scene;
+    DataError error;
+};
+// The last content scene of this runtime that failed to load; null when none has.
+[[nodiscard]] const SceneLoadFailure* LastSceneLoadFailure(const Runtime& runtime);
 
 // Registers every content/scenes/*.json under its file name without extension, in name order but
 // "StartScreen" first, so build indexes are stable. Files are read when a scene loads; the runtime

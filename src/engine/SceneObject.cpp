@@ -1,7 +1,6 @@
 #include "engine/SceneObject.hpp"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/Log.hpp"
 #include "engine/Runtime.hpp"
@@ -76,7 +75,7 @@ void SceneObject::RefreshActive() {
 }
 
 Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
-    assert(component && !component->_object);
+    KEP_ASSERT(component && !component->_object, "a component added to a second object");
     component->_object = this;
     component->_transform = _transform;
     component->_runtime = _runtime;

@@ -59,6 +59,9 @@ struct OperationInfo {
     std::string name;
     ArgKind argument = ArgKind::None;
     std::function<void(void*, const OperationArg&)> invoke;
+    // The Hook fields of the same object that the operation runs (Button.Press runs onClick): how
+    // `kep check` follows hooks that would run themselves again.
+    std::vector<std::string> raises;
 };
 
 struct TypeInfo {
@@ -166,7 +169,7 @@ class TypeBuilder {
         static_assert(std::tuple_size_v<Args> <= 1,
                       "operations take no argument or one bool, int, float or string");
         auto cast = _cast;
-        OperationInfo op{std::move(name), ArgKind::None, {}};
+        OperationInfo op{std::move(name), ArgKind::None, {}, {}};
         if constexpr (std::tuple_size_v<Args> == 0) {
             op.invoke = [cast, function](void* object, const OperationArg&) {
                 (static_cast<U*>(cast(object))->*function)();
@@ -187,7 +190,17 @@ class TypeBuilder {
                     (target->*function)(std::get<std::string>(arg));
             };
         }
+        const std::string added = op.name;
         AddOperation(std::move(op));
+        for (std::size_t i = 0; i < _info.operations.size(); ++i)
+            if (_info.operations[i].name == added) _lastOperation = i;
+        return *this;
+    }
+
+    // Declares the Hook fields that the operation registered just before runs:
+    //     t.Operation("Press", &Button::Press).Raises({"onClick"});
+    TypeBuilder& Raises(std::initializer_list<std::string_view> hookFields) {
+        for (std::string_view field : hookFields) _info.operations.at(_lastOperation).raises.emplace_back(field);
         return *this;
     }
 
@@ -219,6 +232,7 @@ class TypeBuilder {
     TypeRegistry& _registry;
     TypeInfo& _info;
     std::function<T*(void*)> _cast;
+    std::size_t _lastOperation = 0;
 };
 
 class TypeRegistry {
@@ -353,9 +367,9 @@ void TypeBuilder<T>::CopyFromRegistered(std::type_index base) {
         AddField({f.name, f.codec, [cast, inner = f.access](void* object) { return inner(cast(object)); }});
     }
     for (const OperationInfo& op : from->operations) {
-        AddOperation({op.name, op.argument, [cast, inner = op.invoke](void* object, const OperationArg& arg) {
-                          inner(cast(object), arg);
-                      }});
+        AddOperation({op.name, op.argument,
+                      [cast, inner = op.invoke](void* object, const OperationArg& arg) { inner(cast(object), arg); },
+                      op.raises});
     }
 }
 

@@ -2,10 +2,12 @@
 
 #include "engine/TypeRegistry.hpp"
 #include "framework/FrameworkTypes.hpp"
+#include "inventory/InventoryTypes.hpp"
 #include "physics/PhysicsTypes.hpp"
 #include "pathfinding/PathfindingTypes.hpp"
 #include "game/navigation/NavigationTypes.hpp"
 #include "render/RenderTypes.hpp"
+#include "sensors/SensorTypes.hpp"
 #include "game/core/EventController.hpp"
 #include "game/core/EventListener.hpp"
 #include "game/core/TriggerOnEnable.hpp"
@@ -14,6 +16,7 @@
 #include "game/noise/NoiseTypes.hpp"
 #include "game/player/PlayerTypes.hpp"
 #include "game/ai/EnemyAiTypes.hpp"
+#include "game/items/ItemTypes.hpp"
 
 namespace kep {
 
@@ -33,6 +36,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterNavigationTypes(registry);
     RegisterEnemyActionTypes(registry);
     RegisterEnemyDecisionTypes(registry);
+    RegisterItemTypes(registry);
 }
 
 void EnsureTypesRegistered() {
@@ -43,6 +47,8 @@ void EnsureTypesRegistered() {
         RegisterRenderTypes(registry);
         RegisterPathfindingTypes(registry);
         RegisterFrameworkTypes(registry);
+        RegisterInventoryTypes(registry);
+        RegisterSensorTypes(registry);
         RegisterGameTypes(registry);
         return true;
     }();

@@ -56,7 +56,7 @@ DebugDraw& DebugDraw::Of(Runtime& runtime) {
 }
 
 const std::vector<std::string>& DebugDraw::OverlayNames() {
-    static const std::vector<std::string> names{"colliders", "zones", "cones", "noise", "paths", "ai"};
+    static const std::vector<std::string> names{"colliders", "zones", "cones", "noise", "paths", "ai", "flow"};
     return names;
 }
 

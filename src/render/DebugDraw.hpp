@@ -13,7 +13,7 @@
 // nothing depends on telling colours apart.
 //
 // Overlays in function-key order: "colliders" (F1, built in: every collider, triggers dashed),
-// "zones" (F2), "cones" (F3), "noise" (F4), "paths" (F5), "ai" (F6).
+// "zones" (F2), "cones" (F3), "noise" (F4), "paths" (F5), "ai" (F6), "flow" (F7).
 #include <functional>
 #include <optional>
 #include <span>

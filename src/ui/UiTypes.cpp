@@ -81,7 +81,7 @@ void Selectable::Reflect(TypeBuilder<Selectable>& t) {
 void Button::Reflect(TypeBuilder<Button>& t) {
     t.Base<Selectable>();
     t.Field("onClick", &Button::onClick);
-    t.Operation("Press", &Button::Press);
+    t.Operation("Press", &Button::Press).Raises({"onClick"});
 }
 
 void Slider::Reflect(TypeBuilder<Slider>& t) {

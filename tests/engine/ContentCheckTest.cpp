@@ -5,6 +5,7 @@
 
 #include "DataTestTypes.hpp"
 #include "engine/ContentCheck.hpp"
+#include "engine/Scene.hpp"
 
 namespace kep {
 namespace {
@@ -52,6 +53,34 @@ TEST(ContentCheckTest, ReportsEveryErrorOfEveryFileOnceAndRunsNoGameCode) {
     const ContentReport missing = CheckContent(content.Dir() / "nope");
     ASSERT_EQ(missing.errors.size(), 1u);
     EXPECT_EQ(missing.errors[0], dir + "/nope: no such content folder");
+}
+
+// Hooks that would run themselves again are found in prefabs as in scenes; a chain that ends is
+// not a loop. Rules see every scene and every prefab, built and resolved.
+TEST(ContentCheckTest, FindsHookLoopsAndRunsTheRulesOnEverySceneAndPrefab) {
+    RegisterDataTestTypes();
+    TempContent content;
+    content.Write("prefabs/Looper.json", R"({ "name": "Looper", "components": [ { "type": "Recorder",
+        "onFire": [ { "target": ".", "component": "Recorder", "call": "Trigger" } ] } ] })");
+    content.Write("scenes/Chain.json", R"({ "objects": [
+        { "name": "A", "components": [ { "type": "Recorder",
+            "onFire": [ { "target": "B", "component": "Recorder", "call": "Trigger" } ] } ] },
+        { "name": "B", "components": [ { "type": "Recorder",
+            "onFire": [ { "target": "A", "component": "Recorder", "call": "Reset" } ] } ] } ] })");
+    std::vector<std::string> seen;
+    const ContentRule rule = [&](const ContentSubject& subject, std::vector<DataError>& errors) {
+        seen.push_back(subject.file + (subject.prefab ? " (prefab)" : "") + " " +
+                       std::to_string(subject.scene.Roots().size()));
+        if (!subject.prefab) errors.push_back({subject.file, "", "from the rule"});
+    };
+    const ContentReport report = CheckContent(content.Dir(), {rule});
+    const std::string dir = content.Dir().generic_string();
+    EXPECT_EQ(report.errors,
+              (std::vector<std::string>{
+                  dir + "/scenes/Chain.json: from the rule",
+                  dir + "/prefabs/Looper.json: the hook 'Looper' Recorder.onFire runs itself again: 'Looper' "
+                        "Recorder.onFire calls Trigger, which runs 'Looper' Recorder.onFire"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{dir + "/scenes/Chain.json 2", dir + "/prefabs/Looper.json (prefab) 1"}));
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ void Recorder::Reflect(TypeBuilder<Recorder>& t) {
     t.Field("item", &Recorder::item);
     t.Field("drop", &Recorder::drop);
     t.Operation("Reset", &Recorder::Reset);
+    t.Operation("Trigger", &Recorder::Trigger).Raises({"onFire"});
     t.Operation("SetFlag", &Recorder::SetFlag);
     t.Operation("SetCount", &Recorder::SetCount);
     t.Operation("SetSpeed", &Recorder::SetSpeed);

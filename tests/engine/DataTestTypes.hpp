@@ -100,6 +100,11 @@ class Recorder : public Behaviour {
     static inline int awakes = 0;
 
     void Reset() { calls.push_back("Reset"); }
+    // Runs onFire: a hook entry calling it on the same object would run itself again.
+    void Trigger() {
+        calls.push_back("Trigger");
+        onFire.Invoke();
+    }
     void SetFlag(bool value) { calls.push_back("SetFlag(" + std::string(value ? "true" : "false") + ")"); }
     void SetCount(int value) { calls.push_back("SetCount(" + std::to_string(value) + ")"); }
     void SetSpeed(float value) { calls.push_back("SetSpeed(" + std::to_string(value) + ")"); }

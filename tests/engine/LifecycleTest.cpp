@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Routine.hpp"
 #include "engine/Runtime.hpp"
 
 namespace kep {
@@ -150,6 +153,22 @@ TEST_F(LifecycleTest, DestroyingAComponentRunsItsDisableAndDestroy) {
     EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "A.OnDisable"), g_calls.end());
 }
 
+TEST_F(LifecycleTest, DestroyingAComponentTwiceIsSkippedAsForAnObject) {
+    SceneObject& a = rt.CreateObject("A");
+    auto& p = a.AddComponent<Probe>();
+    rt.Tick(0.02f);
+    g_calls.clear();
+    rt.Destroy(p);
+    EXPECT_TRUE(p.IsDestroyPending());
+    rt.Destroy(p);
+    rt.Destroy(a);
+    rt.Destroy(a);
+    EXPECT_TRUE(a.IsDestroyPending());
+    rt.Tick(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.FixedUpdate", "A.Update", "A.LateUpdate", "A.OnDisable",
+                                                 "A.OnDestroy"}));
+}
+
 TEST_F(LifecycleTest, QuitReachesEveryLiveComponentOnce) {
     rt.CreateObject("A").AddComponent<Probe>();
     SceneObject& b = rt.CreateObject("B");
@@ -195,6 +214,62 @@ TEST_F(LifecycleTest, FixedStepsFollowTheAccumulator) {
     rt.Tick(0.1f);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "A.FixedUpdate"), 0) << "paused time takes no steps";
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "A.Update"), 1);
+}
+
+TEST_F(LifecycleTest, AStallTakesAtMostTheCapOfFixedStepsAndDropsTheBacklog) {
+    rt.CreateObject("A").AddComponent<Probe>();
+    rt.Tick(0.0f);  // start
+    for (const int cap : {8, 3, 1}) {
+        rt.GetTime().maxFixedStepsPerFrame = cap;
+        g_calls.clear();
+        rt.Tick(1.0f);  // fifty steps' worth
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "A.FixedUpdate"), cap) << "cap " << cap;
+        g_calls.clear();
+        rt.Tick(0.02f);
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "A.FixedUpdate"), 1) << "cap " << cap;
+    }
+}
+
+// Notes its routine's resumptions among the frame calls.
+class RoutineProbe : public Probe {
+public:
+    void Start() override {
+        Probe::Start();
+        StartRoutine(Loop());
+    }
+
+private:
+    Routine Loop() {
+        for (;;) {
+            co_await NextFrame();
+            g_calls.push_back(Name() + ".Routine");
+        }
+    }
+};
+
+TEST_F(LifecycleTest, AFrameRunsFixedStepsUpdateRoutinesThenLateUpdate) {
+    rt.CreateObject("A").AddComponent<RoutineProbe>();
+    rt.Tick(0.02f);
+    g_calls.clear();
+    rt.Tick(0.02f);
+    rt.Tick(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.FixedUpdate", "A.Update", "A.Routine", "A.LateUpdate",
+                                                 "A.FixedUpdate", "A.Update", "A.Routine", "A.LateUpdate"}));
+}
+
+TEST(RuntimeCurrentTest, NamesTheNewestLiveRuntimeWhateverOrderTheyDieIn) {
+    Runtime* const outer = Runtime::Current();
+    auto a = std::make_unique<Runtime>();
+    auto b = std::make_unique<Runtime>();
+    EXPECT_EQ(Runtime::Current(), b.get());
+    Runtime* const bAddress = b.get();
+    a.reset();
+    EXPECT_EQ(Runtime::Current(), bAddress);
+    auto c = std::make_unique<Runtime>();
+    b.reset();
+    EXPECT_EQ(Runtime::Current(), c.get());
+    c.reset();
+    EXPECT_EQ(Runtime::Current(), outer) << "not the destroyed a, b or c";
 }
 
 TEST_F(LifecycleTest, TimeScalesDeltaButNotUnscaled) {

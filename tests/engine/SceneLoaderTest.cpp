@@ -258,7 +258,7 @@ TEST_P(BadSceneTest, OneErrorNamingFileAndPathAndNothingLoaded) {
 
     // `kep check` mode collects the same error without stopping.
     const auto errors = LoadSceneFile(rt.Scenes().ActiveScene(), content.Dir() / "scenes/Bad.json",
-                                      *ContentLibrary::Of(rt), {true, false});
+                                      *ContentLibrary::Of(rt), {true, false, {}, {}});
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.front().ToString().substr(0, expected.size()), expected);
     EXPECT_EQ(detail::LiveHandleCount(), handles);
@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({ "type": "Recorder", "onFire": [ { "target": "A", "component": "Recorder", "call": "Fire" } ] })")}},
             kBad,
             "/objects/0/components/0/onFire/0/call",
-            "unknown operation 'Fire' on Recorder (it has Reset, SetFlag, SetCount, SetSpeed, Say, Total, "
+            "unknown operation 'Fire' on Recorder (it has Reset, Trigger, SetFlag, SetCount, SetSpeed, Say, Total, "
             "SetEnabled)"},
         BadScene{
             "WrongArgumentType",
@@ -459,7 +459,7 @@ TEST_F(SceneLoaderTest, CheckModeCollectsEveryErrorOnce) {
         { "name": "A", "rotation": "left", "components": [ { "type": "Recorder", "count": 1.5, "colour": 1, "target": "Nobody" } ] } ] })");
     ContentLibrary& library = ContentLibrary::Use(rt, content.Dir());
     const auto errors =
-        LoadSceneFile(rt.Scenes().ActiveScene(), content.Dir() / "scenes/Many.json", library, {true, false});
+        LoadSceneFile(rt.Scenes().ActiveScene(), content.Dir() / "scenes/Many.json", library, {true, false, {}, {}});
     std::vector<std::string> texts;
     for (const DataError& e : errors) texts.push_back(e.ToString());
     const std::string scene = content.Display("scenes/Many.json");

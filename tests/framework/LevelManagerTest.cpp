@@ -18,6 +18,8 @@
 #include "framework/managers/GameManager.hpp"
 #include "framework/managers/LevelManager.hpp"
 #include "framework/managers/LoadingScreen.hpp"
+#include "render/Camera.hpp"
+#include "render/CameraFollow.hpp"
 
 namespace kep {
 namespace {
@@ -113,8 +115,11 @@ struct SpawnCase {
 TEST(LevelManagerSpawnTest, PlayerSpawnsAtTheStoredPointOfEntryElseTheInitialSpawnPoint) {
     const SpawnCase cases[] = {
         {"nothing stored", std::nullopt, true, kSpawn, FacingDirections::South},
+        // A continue stores facing 0 (West): the entry's own facing (North) wins.
         {"stored for this level", PointsOfEntryStorage{"Level1", 1, FacingDirections::West}, true, kEntry1,
-         FacingDirections::West},
+         FacingDirections::North},
+        {"stored for this level, entry 0", PointsOfEntryStorage{"Level1", 0, FacingDirections::South}, true,
+         kEntry0, FacingDirections::East},
         {"stored for another level", PointsOfEntryStorage{"Level2", 1, FacingDirections::West}, true, kSpawn,
          FacingDirections::South},
         {"stored index out of range", PointsOfEntryStorage{"Level1", 5, FacingDirections::West}, true, kSpawn,
@@ -188,6 +193,87 @@ TEST(LevelManagerSpawnTest, ATemplatePlayerIsCopiedAndPlacedWhileTheTemplateStay
     EXPECT_FALSE(lm->PlayerTemplates.front()->ActiveSelf());
     EXPECT_EQ(player->GetTransform().Position(), kSpawn);
     EXPECT_EQ(events.Count("Load"), 1);
+}
+
+// Players and the camera's view are kept in the level's rectangle at the end of every frame, after
+// the camera has followed; without bounds (or with a rectangle never set) nothing is clamped. The
+// camera's view is 10 high and 17.8 wide (size 5 on the 16:9 screen the UI assumes by default).
+TEST(LevelManagerBoundsTest, PlayersAndTheCameraViewStayInsideTheLevelBounds) {
+    struct Case {
+        const char* name;
+        bool use;
+        Vec2 size;
+        Vec3 player;  // where the player ends the frame
+        Vec2 camera;
+    };
+    const Case cases[] = {
+        // The camera followed the player before it was clamped, then kept its view inside.
+        {"bounds on", true, {30, 16}, {15, -8, 0}, {15.0f - 80.0f / 9.0f, 1}},
+        {"a level smaller than the view", true, {10, 6}, {5, -3, 0}, {0, 0}},
+        {"bounds off", false, {30, 16}, {20, -9, 0}, {20, 1}},
+        {"a rectangle never set", true, {0, 0}, {20, -9, 0}, {20, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime rt;
+        RegisterLevel(rt, "Level1", {.initialSpawn = false});
+        ASSERT_TRUE(rt.Scenes().LoadSceneNow("Level1"));
+        LevelManager* lm = LevelManager::Current();
+        ASSERT_NE(lm, nullptr);
+        lm->UseLevelBounds = c.use;
+        lm->Bounds = {{0, 0}, c.size};
+        SceneObject& cameraObject = rt.CreateObject("Camera");
+        cameraObject.AddComponent<Camera>();
+        auto& follow = cameraObject.AddComponent<CameraFollow>();
+        follow.trackedObjectOffset = {0, 10, 0};  // looks well ahead, past the top edge
+        rt.Tick(0.02f);
+        Character* player = PlayerOf(*lm);
+        ASSERT_NE(player, nullptr);
+        follow.SetFollowTarget(&player->GetTransform());
+        player->GetTransform().SetPosition({20, -9, 0});
+        rt.Tick(0.02f);
+        EXPECT_EQ(player->GetTransform().Position(), c.player);
+        const Vec2 camera = cameraObject.GetTransform().Position().xy();
+        EXPECT_NEAR(camera.x, c.camera.x, 1e-4f);
+        EXPECT_NEAR(camera.y, c.camera.y, 1e-4f);
+    }
+}
+
+// Every player gets its own id in spawn order, its own input manager with it.
+TEST(LevelManagerSpawnTest, PlayerIdsAreAttributedInSpawnOrderWhenAsked) {
+    for (const bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic ? "automatic" : "as authored");
+        RegisterEngineTypes(TypeRegistry::Global());  // templates are copied through the registry
+        RegisterFrameworkTypes(TypeRegistry::Global());
+        Runtime rt;
+        rt.Scenes().RegisterScene("Level1", "", [automatic](Scene& s) {
+            LevelManager& lm = s.CreateObject("LevelManager").AddComponent<LevelManager>();
+            lm.AutoAttributePlayerIDs = automatic;
+            for (const char* name : {"First", "Second"}) {
+                SceneObject& original = s.CreateObject(name);
+                original.SetActive(false);
+                original.AddComponent<InputManager>();
+                original.AddComponent<Character>().CharacterType = CharacterTypes::Player;
+                lm.PlayerTemplates.emplace_back(&original);
+            }
+            return true;
+        });
+        ASSERT_TRUE(rt.Scenes().LoadSceneNow("Level1"));
+        rt.Tick(0.02f);
+        LevelManager* lm = LevelManager::Current();
+        ASSERT_EQ(lm->Players.size(), 2u);
+        const std::vector<std::string> expected =
+            automatic ? std::vector<std::string>{"Player1", "Player2"} : std::vector<std::string>{"Player1", "Player1"};
+        for (std::size_t i = 0; i < 2; ++i) {
+            Character* c = lm->Players[i].Get();
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->PlayerID, expected[i]);
+            EXPECT_EQ(c->GetComponent<InputManager>()->PlayerID, expected[i]);
+            if (automatic) {
+                EXPECT_EQ(c->LinkedInputManager(), c->GetComponent<InputManager>()) << "its own, not the first's";
+            }
+        }
+    }
 }
 
 class LevelFlowTest : public ::testing::Test {

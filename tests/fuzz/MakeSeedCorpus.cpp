@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "fuzz/FuzzSeeds.hpp"
+#include "fuzz/InventoryFuzz.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -18,6 +19,12 @@ int main(int argc, char** argv) {
             std::ofstream(folder / name, std::ios::binary) << bytes;
             ++written;
         }
+    }
+    const std::filesystem::path inventory = std::filesystem::path(argv[1]) / "inventory";
+    std::filesystem::create_directories(inventory);
+    for (const auto& [name, bytes] : kep::fuzz::InventorySeeds()) {
+        std::ofstream(inventory / name, std::ios::binary) << bytes;
+        ++written;
     }
     std::printf("kep_save_seed_corpus: %d seeds in %s\n", written, argv[1]);
     return 0;

@@ -7,6 +7,8 @@
 #include "framework/character/Health.hpp"
 #include "framework/zones/ButtonActivatedZone.hpp"
 #include "game/GameTypes.hpp"
+#include "game/core/KepLevelManager.hpp"
+#include "render/Camera.hpp"
 
 namespace kep {
 namespace {
@@ -69,6 +71,19 @@ TEST_F(SandboxScenario, WalksRunsAndStopsAtTheWall) {
     Walk(0, 0);
     Run(5);
     EXPECT_EQ(character->MovementState.CurrentState(), MovementStates::Idle);
+
+    // The level's bounds are its map, and hold the scene's own player.
+    auto* level = KepLevelManager::Current();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->UseLevelBounds);
+    EXPECT_EQ(level->Bounds.Clamp(Pos().xy()), Pos().xy());
+    EXPECT_EQ(level->Bounds.Clamp({-9.0f, 6.0f}), (Vec2{-8.0f, 5.0f})) << "the map's corner";
+    ASSERT_EQ(level->Players.size(), 1u);
+    EXPECT_EQ(level->Players.front().Get(), character);
+    // The room is smaller than the camera's view: the camera stays on its middle, not on the player.
+    Camera* camera = Camera::Main(rt);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->GetTransform().Position().xy(), (Vec2{0.0f, 0.0f}));
 }
 
 TEST_F(SandboxScenario, FrozenPlayerIgnoresInputUntilUnfrozen) {

@@ -13,6 +13,7 @@
 #include "engine/Runtime.hpp"
 #include "engine/SceneLoader.hpp"
 #include "framework/character/Character.hpp"
+#include "framework/character/CharacterOrientation2D.hpp"
 #include "framework/managers/LevelManager.hpp"
 #include "framework/save/PersistenceManager.hpp"
 #include "framework/save/SaveLoadManager.hpp"
@@ -159,6 +160,19 @@ void ExpectNear(Vec3 actual, Vec3 expected, const char* what) {
     EXPECT_NEAR(actual.y, expected.y, 0.05f) << what;
 }
 
+TEST_F(SaveFlowScenario, ACommittedSaveNamingNoSceneIsNoSave) {
+    ASSERT_TRUE(SaveLoadManager::Save(MMGameSceneSettings{"", 2}, kSceneSettingsFile, "Disk/"));
+    LogCapture log;
+    QuitAndRestart();
+    EXPECT_FALSE(ButtonAt("Menu/ContinueButton").IsInteractable());
+    EXPECT_FALSE(KepGameManager::Instance()->isGameCreated);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "GameStartController: the saved game SceneSettings.sceneSettings "
+                             "in Disk/ names no scene; it is not offered to continue"));
+    NewGame();
+}
+
 TEST_F(SaveFlowScenario, WithoutCommittedSaveContinueIsOffAndNewGameStartsTheFirstLevel) {
     EXPECT_FALSE(ButtonAt("Menu/ContinueButton").IsInteractable());
     EXPECT_FALSE(KepGameManager::Instance()->isGameCreated);
@@ -256,6 +270,10 @@ TEST_F(SaveFlowScenario, ContinueSpawnsAtTheSavedCheckpointOfTheSavedLevel) {
     EXPECT_EQ(StartController().StoredPointOfEntryIndex, 1);
     Continue("Level2");
     ExpectNear(PlayerPos(), {0, -3, 0}, "point of entry 1 of Level2");
+    // Facing the way that entry faces (into the room), not the facing a continue stores (West).
+    auto* orientation = Player().GetComponent<Character>()->FindAbility<CharacterOrientation2D>();
+    ASSERT_NE(orientation, nullptr);
+    EXPECT_EQ(orientation->CurrentFacingDirection(), FacingDirections::North);
 }
 
 TEST_F(SaveFlowScenario, ALevelSavedInAnEarlierRunReadsFromTheCommittedFolder) {

@@ -91,6 +91,26 @@ class StealthLevel : public ::testing::Test {
         rt->Tick(kStep);
     }
 
+    // An enemy from the prefabs in place of the level's guard, its brain watched, facing `facing` at
+    // start. Its brain and orientation are left in `placedBrain` and `placedOrientation`.
+    SceneObject* PlaceEnemy(const char* prefab, Vec3 at, FacingDirections facing) {
+        guard->SetActive(false);
+        SceneObject* enemy = InstantiatePrefab(*rt, prefab, at, 0.0f);
+        EXPECT_NE(enemy, nullptr) << prefab;
+        if (!enemy) return nullptr;
+        placedBrain = Watch(*enemy);
+        placedOrientation = enemy->GetComponent<Character>()->FindAbility<CharacterOrientation2D>();
+        EXPECT_NE(placedOrientation, nullptr);
+        if (!placedBrain || !placedOrientation) return nullptr;
+        placedOrientation->InitialFacingDirection = facing;
+        return enemy;
+    }
+    void AddEnemyPoint(Vec2 at) {
+        SceneObject& point = rt->CreateObject("EnemyPoint");
+        point.GetTransform().SetPosition(Vec3(at));
+        point.AddComponent<EnemyPoints>();
+    }
+
     [[nodiscard]] std::vector<std::string> Sequence() const {
         std::vector<std::string> names;
         for (const Change& c : changes) names.push_back(c.to);
@@ -109,6 +129,8 @@ class StealthLevel : public ::testing::Test {
     CharacterHideAbility* hide = nullptr;
     long frame = 0;
     std::vector<Change> changes;
+    AIBrain* placedBrain = nullptr;
+    CharacterOrientation2D* placedOrientation = nullptr;
 };
 
 class StealthLoop : public StealthLevel {
@@ -171,9 +193,11 @@ TEST_F(StealthLoop, GuardHearsScansChasesHitsThenLosesTheHiddenPlayerAndGoesBack
     });
     ASSERT_NO_FATAL_FAILURE(PlayScript());
 
-    const std::vector<std::string> expected{"Patrol", "Investigate",  "Scan",  "Spotted",
-                                            "Chase",  "Attack",       "Chase", "Trace",
-                                            "Scan",   "BackToPatrol", "Patrol"};
+    // The whole loop, then a second round: out of the locker, seen at the guard's door, hidden again,
+    // and out again while the guard traces: it gives chase the moment it sees the player.
+    const std::vector<std::string> expected{"Patrol", "Investigate",  "Scan",   "Spotted", "Chase",
+                                            "Attack", "Chase",        "Trace",  "Scan",    "BackToPatrol",
+                                            "Patrol", "Chase",        "Trace",  "Chase",   "Attack"};
     ASSERT_EQ(Sequence(), expected);
     const long investigate = EnteredAt("Investigate");
     const long scan = EnteredAt("Scan");
@@ -224,33 +248,47 @@ TEST_F(StealthLoop, GuardHearsScansChasesHitsThenLosesTheHiddenPlayerAndGoesBack
         throughDoor = throughDoor || (g.x > 20.0f && g.x < 22.0f && g.y > 4.0f && g.y < 5.0f);
     }
     EXPECT_TRUE(throughDoor);
-    // From then on: hidden, never seen through the closed locker, never hit.
+    // From then on until it leaves the locker: hidden, never seen through the closed locker, never hit.
     const Vec2 locker = rt->Find("Locker")->GetTransform().Position().xy();
     EXPECT_LE(Distance(At(search).guard, locker), 2.0f);
-    for (long f = hidden; f <= static_cast<long>(frames.size()); ++f) {
-        ASSERT_TRUE(At(f).hidden) << "frame " << f;
+    const long patrolAgain = EnteredAt("Patrol", 2);
+    long out = hidden;
+    while (out <= static_cast<long>(frames.size()) && At(out).hidden) ++out;
+    ASSERT_GT(out, patrolAgain) << "left the locker only once the guard patrolled again";
+    for (long f = hidden; f < out; ++f) {
         ASSERT_EQ(At(f).seen, 0u) << "frame " << f;
         ASSERT_FLOAT_EQ(At(f).health, At(hidden).health) << "frame " << f;
     }
     // The search is a full scan, then the guard walks home and patrols its room again.
     EXPECT_NEAR(static_cast<float>(EnteredAt("BackToPatrol") - search) * kStep, 4.5f, 0.2f);
-    const Vec2 home = frames.back().guard;
+    const Vec2 home = At(out - 1).guard;
     EXPECT_LT(home.x, 14.0f);
     EXPECT_GT(home.y, 5.0f);
+
+    // The second trace: the player hid round the wall again, then stepped out while the guard was on
+    // its way. The guard gives chase in the frame after its cone first sees the player, far short of
+    // the last known position (a trace that waited to get there would scan first).
+    const long secondTrace = EnteredAt("Trace", 2);
+    const long sighted = EnteredAt("Chase", 4);
+    ASSERT_GT(secondTrace, out);
+    EXPECT_TRUE(At(secondTrace).hidden);
+    long firstSeen = secondTrace;
+    while (firstSeen < sighted && At(firstSeen).seen == 0) ++firstSeen;
+    ASSERT_LT(firstSeen, sighted) << "chased before seeing anybody";
+    EXPECT_FALSE(At(firstSeen).hidden);
+    EXPECT_EQ(sighted, firstSeen + 1);
+    EXPECT_GT(Distance(At(sighted).guard, locker), 3.0f);
+    EXPECT_EQ(At(sighted - 1).state, "Trace");
 }
 
 // A sentry called away by a noise scans there, walks back to its post and turns to face the way it
 // faced at the start.
 TEST_F(StealthLevel, SentryGoesBackToItsPostAndFacesItsWayAgain) {
-    guard->SetActive(false);
-    SceneObject* sentry = InstantiatePrefab(*rt, "Sentry", {27.5f, 9.5f, 0.0f}, 0.0f);
-    ASSERT_NE(sentry, nullptr);
-    AIBrain* brain = Watch(*sentry);
-    ASSERT_NE(brain, nullptr);
-    auto* orientation = sentry->GetComponent<Character>()->FindAbility<CharacterOrientation2D>();
-    ASSERT_NE(orientation, nullptr);
     // Its post faces the wall to the south: not the way it will be walking when it comes back.
-    orientation->InitialFacingDirection = FacingDirections::South;
+    SceneObject* sentry = PlaceEnemy("Sentry", {27.5f, 9.5f, 0.0f}, FacingDirections::South);
+    ASSERT_NE(sentry, nullptr);
+    AIBrain* brain = placedBrain;
+    CharacterOrientation2D* orientation = placedOrientation;
     for (int i = 0; i < 10; ++i) Tick();
     ASSERT_EQ(brain->CurrentStateName(), "AtPost");
     EXPECT_EQ(orientation->CurrentFacingDirection(), FacingDirections::South);
@@ -265,19 +303,71 @@ TEST_F(StealthLevel, SentryGoesBackToItsPostAndFacesItsWayAgain) {
     EXPECT_EQ(orientation->CurrentFacingDirection(), FacingDirections::South);
 }
 
+// Each shipped enemy that sees a player standing still in the corridor runs up and hits it: its chase
+// ends inside its attack reach. A path ends on the centre of the player's grid node; the pathfinder
+// stops within its waypoint distance of that, so a node centre on the enemy's side of the player
+// (the player at x 3.05, its node at 3.5) must not leave the enemy standing out of reach.
+struct ReachCase {
+    const char* prefab;
+    float enemyX;
+    float playerX;
+};
+
+class EnemyPrefabReach : public StealthLevel, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(EnemyPrefabReach, ChasesAStandingPlayerIntoReachAndHitsIt) {
+    const ReachCase c = GetParam();
+    AddEnemyPoint({6.5f, 2.5f});  // for the wanderer: towards the player
+    SceneObject* enemy = PlaceEnemy(c.prefab, {c.enemyX, 2.5f, 0.0f}, FacingDirections::West);
+    ASSERT_NE(enemy, nullptr);
+    player->GetComponent<Character>()->RespawnAt({c.playerX, 2.5f, 0.0f}, FacingDirections::East);
+    const float before = health->CurrentHealth;
+    for (int i = 0; i < 600 && EnteredAt("Attack") < 0; ++i) Tick();
+    const float gap = Distance(enemy->GetTransform().Position().xy(), player->GetTransform().Position().xy());
+    ASSERT_GE(EnteredAt("Chase"), 0) << "never saw the player";
+    ASSERT_GE(EnteredAt("Attack"), 0) << "stopped " << gap << " from the player";
+    Tick();
+    EXPECT_LT(health->CurrentHealth, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedEnemies, EnemyPrefabReach,
+                         ::testing::Values(ReachCase{"Guard", 9.0f, 3.05f}, ReachCase{"Sentry", 9.0f, 3.05f},
+                                           ReachCase{"Wanderer", 9.0f, 3.05f}, ReachCase{"Guard", 9.5f, 2.5f},
+                                           ReachCase{"Sentry", 9.5f, 2.5f}, ReachCase{"Wanderer", 9.5f, 2.5f}),
+                         [](const auto& info) {
+                             return std::string(info.param.prefab) + (info.param.playerX == 2.5f ? "OnANode" : "OffItsNode");
+                         });
+
+// Each shipped enemy tracing the player's last known position gives chase as soon as it sees the
+// player standing in plain view, without walking all the way there and scanning first.
+class EnemyPrefabTrace : public StealthLevel, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EnemyPrefabTrace, TracingEnemyChasesThePlayerItSees) {
+    AddEnemyPoint({12.5f, 2.5f});  // for the wanderer: behind it
+    // Its back to the player, 8 units west.
+    SceneObject* enemy = PlaceEnemy(GetParam(), {10.5f, 2.5f, 0.0f}, FacingDirections::East);
+    ASSERT_NE(enemy, nullptr);
+    Tick();
+    placedBrain->TransitionToState("Trace");  // the marker goes to the player
+    for (int i = 0; i < 300 && EnteredAt("Chase") < 0; ++i) Tick();
+    const std::vector<std::string> seq = Sequence();
+    ASSERT_GE(seq.size(), 3u);
+    EXPECT_EQ(seq[seq.size() - 2], "Trace");
+    EXPECT_EQ(seq.back(), "Chase");
+    EXPECT_GT(Distance(enemy->GetTransform().Position().xy(), player->GetTransform().Position().xy()), 2.0f)
+        << "gave chase short of the last known position";
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedEnemies, EnemyPrefabTrace, ::testing::Values("Guard", "Sentry", "Wanderer"),
+                         [](const auto& info) { return std::string(info.param); });
+
 // A wanderer walks between the scene's enemy points, resting at each.
 TEST_F(StealthLevel, WandererWalksBetweenTheEnemyPoints) {
-    guard->SetActive(false);
     const Vec2 points[] = {{18.5f, 9.5f}, {29.5f, 6.5f}};
-    for (const Vec2 p : points) {
-        SceneObject& point = rt->CreateObject("EnemyPoint");
-        point.GetTransform().SetPosition(Vec3(p));
-        point.AddComponent<EnemyPoints>();
-    }
-    SceneObject* wanderer = InstantiatePrefab(*rt, "Wanderer", {24.5f, 8.5f, 0.0f}, 0.0f);
+    for (const Vec2 p : points) AddEnemyPoint(p);
+    SceneObject* wanderer = PlaceEnemy("Wanderer", {24.5f, 8.5f, 0.0f}, FacingDirections::East);
     ASSERT_NE(wanderer, nullptr);
-    AIBrain* brain = Watch(*wanderer);
-    ASSERT_NE(brain, nullptr);
+    AIBrain* brain = placedBrain;
     float closest[2] = {1e9f, 1e9f};
     int visits = 0;
     bool atPoint = false;

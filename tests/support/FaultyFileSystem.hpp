@@ -65,6 +65,9 @@ class FaultyFileSystem final : public FileSystem {
     int ReadFile(const std::filesystem::path& path, std::string& out, std::size_t limit) override;
     int ListFolder(const std::filesystem::path& path, std::vector<FolderEntry>& out) override;
     FileKind Kind(const std::filesystem::path& path) override { return _inner.Kind(path); }
+    FileKind KindFollowingLinks(const std::filesystem::path& path) override {
+        return _inner.KindFollowingLinks(path);
+    }
 
   private:
     // 0, or the error to inject into this call.

@@ -1,6 +1,8 @@
 #include "framework/managers/LevelManager.hpp"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <optional>
 #include <utility>
 
@@ -12,10 +14,33 @@
 #include "framework/character/Character.hpp"
 #include "framework/character/CharacterOrientation2D.hpp"
 #include "framework/character/Health.hpp"
+#include "framework/character/InputManager.hpp"
 #include "framework/managers/GameManager.hpp"
 #include "framework/managers/LoadingScreen.hpp"
+#include "render/Camera.hpp"
+#include "ui/UIEventSystem.hpp"
 
 namespace kep {
+
+// Steps the running level manager's bounds after every LateUpdate, whatever order behaviours run in.
+class LevelBoundsKeeper : public RuntimeService {
+  public:
+    void OnFrameEnd(Runtime& runtime) override {
+        LevelManager* lm = LevelManager::Current();
+        if (lm && &lm->GetRuntime() == &runtime && lm->IsActiveAndEnabled()) lm->KeepInsideBounds();
+    }
+};
+
+void LevelBounds::Reflect(TypeBuilder<LevelBounds>& t) {
+    t.Field("center", &LevelBounds::center);
+    t.Field("size", &LevelBounds::size);
+}
+
+Vec2 LevelBounds::Clamp(Vec2 p) const {
+    const Vec2 half = size * 0.5f;
+    return {std::clamp(p.x, center.x - half.x, center.x + half.x),
+            std::clamp(p.y, center.y - half.y, center.y + half.y)};
+}
 
 void LevelManager::Reflect(TypeBuilder<LevelManager>& t) {
     t.Field("PlayerPrefabs", &LevelManager::PlayerPrefabs);
@@ -30,6 +55,9 @@ void LevelManager::Reflect(TypeBuilder<LevelManager>& t) {
     t.Field("RespawnDelay", &LevelManager::RespawnDelay);
     t.Field("DelayBeforeDeathScreen", &LevelManager::DelayBeforeDeathScreen);
     t.Field("DeathScreen", &LevelManager::DeathScreen);
+    t.Field("UseLevelBounds", &LevelManager::UseLevelBounds);
+    t.Field("Bounds", &LevelManager::Bounds);
+    t.Field("AutoAttributePlayerIDs", &LevelManager::AutoAttributePlayerIDs);
     t.Operation("GotoLevel", &LevelManager::GotoLevel);
     t.Operation("FreezeCharacters", &LevelManager::FreezeCharacters);
     t.Operation("UnFreezeCharacters", &LevelManager::UnFreezeCharacters);
@@ -61,6 +89,8 @@ void LevelManager::OnDisable() {
 
 void LevelManager::Start() {
     SpawnPlayers();
+    if (UseLevelBounds && !GetRuntime().GetService<LevelBoundsKeeper>())
+        GetRuntime().AddService(std::make_unique<LevelBoundsKeeper>());
     if (IntroFadeDuration > 0.0f) {
         _fadeAlpha = 1.0f;
         _fade = StartRoutine(FadeTo(0.0f, IntroFadeDuration));
@@ -100,6 +130,18 @@ void LevelManager::SpawnPlayers() {
             if (Character* c = Spawn(&copy)) Players.emplace_back(c);
         }
     }
+    if (AutoAttributePlayerIDs) {
+        int number = 0;
+        for (const Ref<Character>& p : Players) {
+            Character* c = p.Get();
+            if (!c) continue;
+            c->PlayerID = "Player" + std::to_string(++number);
+            InputManager* input = c->GetComponent<InputManager>();
+            if (input) input->PlayerID = c->PlayerID;
+            // Found again by the new id when no input manager of its own.
+            c->SetInputManager(input);
+        }
+    }
     for (const Ref<Character>& p : Players)
         if (Character* c = p.Get()) PlaceAtSpawn(*c);
     if (!Players.empty()) GameFlowEvent::Trigger(GameFlowEventType::SpawnComplete, Players.front().Get());
@@ -134,8 +176,10 @@ void LevelManager::PlaceAtSpawn(Character& character) {
             const int index = stored->PointOfEntryIndex;
             if (index >= 0 && index < static_cast<int>(PointsOfEntry.size()) &&
                 PointsOfEntry[static_cast<std::size_t>(index)].Position) {
-                character.RespawnAt(PointsOfEntry[static_cast<std::size_t>(index)].Position->Position(),
-                                    stored->FacingDirection);
+                // The entry's own facing: what was stored with it may be a placeholder (a continue
+                // stores 0) and would turn the player to the wall.
+                const PointOfEntry& entry = PointsOfEntry[static_cast<std::size_t>(index)];
+                character.RespawnAt(entry.Position->Position(), entry.FacingDirection);
                 return;
             }
             Log::Warning("LevelManager: no point of entry " + std::to_string(index) + " in level '" +
@@ -143,6 +187,28 @@ void LevelManager::PlaceAtSpawn(Character& character) {
         }
     }
     if (InitialSpawnPoint) character.RespawnAt(InitialSpawnPoint->Position(), AuthoredFacing(character));
+}
+
+void LevelManager::KeepInsideBounds() {
+    // A rectangle without area was never set: it would pin everything to a point.
+    if (!UseLevelBounds || Bounds.size.x <= 0.0f || Bounds.size.y <= 0.0f) return;
+    auto clamp = [](Transform& t, const LevelBounds& into) {
+        const Vec3 p = t.Position();
+        const Vec2 inside = into.Clamp(p.xy());
+        if (inside != p.xy()) t.SetPosition({inside.x, inside.y, p.z});
+    };
+    for (const Ref<Character>& p : Players)
+        if (Character* c = p.Get()) clamp(c->GetTransform(), Bounds);
+    Camera* camera = Camera::Main(GetRuntime());
+    if (!camera) return;
+    // The whole view stays inside: its centre keeps half a view from each edge, and sits in the
+    // middle along an axis where the level is smaller than the view.
+    const UIEventSystem* ui = GetRuntime().GetService<UIEventSystem>();
+    const ViewTransform view = camera->View(ui ? ui->ScreenSize() : Vec2{1280.0f, 720.0f});
+    const Vec2 halfView = (view.WorldMax() - view.WorldMin()) * 0.5f;
+    const Vec2 room = Bounds.size * 0.5f - halfView;
+    const LevelBounds centres{Bounds.center, {std::max(room.x, 0.0f) * 2.0f, std::max(room.y, 0.0f) * 2.0f}};
+    clamp(camera->GetTransform(), centres);
 }
 
 void LevelManager::OnGameFlowEvent(const GameFlowEvent& event) {

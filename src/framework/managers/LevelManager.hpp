@@ -6,8 +6,17 @@
 //
 // Start of level: spawn at the point of entry the game manager stored for this level (kept there
 // for the next time), else at InitialSpawnPoint, else where the player stands (a template's own
-// position, the origin for a prefab); raise LevelStart; then, once every behaviour of the scene
-// has started (the first Update), raise "Load" if a player exists.
+// position, the origin for a prefab), facing the way that point of entry faces; raise LevelStart;
+// then, once every behaviour of the scene has started (the first Update), raise "Load" if a player
+// exists.
+//
+// Level bounds (UseLevelBounds): at the end of every frame, after every LateUpdate (so after the
+// camera has followed), each player's position is clamped into Bounds, and the main camera is moved
+// the least way that keeps its whole view inside them (centred along an axis where the level is
+// smaller than the view; the view's width from the UI's screen size). A rectangle without area
+// bounds nothing. Player IDs (AutoAttributePlayerIDs): the
+// players get "Player1", "Player2", ... in spawn order, on their Character and on an InputManager
+// of their own object.
 #include <string>
 #include <vector>
 
@@ -16,6 +25,7 @@
 #include "engine/Routine.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/Transform.hpp"
+#include "engine/Vec.hpp"
 #include "framework/GameFlowEvent.hpp"
 #include "framework/managers/CheckPoint.hpp"
 #include "framework/managers/PointOfEntry.hpp"
@@ -25,6 +35,17 @@ namespace kep {
 template <class T>
 class TypeBuilder;
 class Character;
+
+// An axis-aligned rectangle of the level, in world units.
+struct LevelBounds {
+    static void Reflect(TypeBuilder<LevelBounds>& t);
+
+    Vec2 center;
+    Vec2 size;
+
+    // The point moved the least way needed to lie inside (edges included).
+    [[nodiscard]] Vec2 Clamp(Vec2 p) const;
+};
 
 class LevelManager : public Behaviour, public GameFlowEventListener {
   public:
@@ -48,6 +69,9 @@ class LevelManager : public Behaviour, public GameFlowEventListener {
     float RespawnDelay = 2.0f;       // used when the scene has no death screen
     float DelayBeforeDeathScreen = 1.0f;
     Ref<SceneObject> DeathScreen;  // shown by switching it on
+    bool UseLevelBounds = false;
+    LevelBounds Bounds;
+    bool AutoAttributePlayerIDs = false;
 
     // The player characters of this level, spawned or taken from SceneCharacters.
     std::vector<Ref<Character>> Players;
@@ -90,6 +114,9 @@ class LevelManager : public Behaviour, public GameFlowEventListener {
     Routine GotoLevelCo(std::string levelName);
 
   private:
+    friend class LevelBoundsKeeper;
+    // Keeps the players and the main camera's view inside Bounds (when UseLevelBounds).
+    void KeepInsideBounds();
     Character* Spawn(SceneObject* object);
     void PlaceAtSpawn(Character& character);
 

@@ -13,6 +13,7 @@ namespace {
 // The pending target lives with the runtime, so runtimes made one after another never share it.
 struct LoadingTarget : RuntimeService {
     std::string scene;
+    std::string failed;
 };
 
 LoadingTarget& TargetOf(Runtime& runtime) {
@@ -24,6 +25,7 @@ LoadingTarget& TargetOf(Runtime& runtime) {
 
 void LoadingScreen::Reflect(TypeBuilder<LoadingScreen>& t) {
     t.Field("LoadingDelay", &LoadingScreen::LoadingDelay);
+    t.Field("ErrorSceneName", &LoadingScreen::ErrorSceneName);
 }
 
 bool LoadingScreen::LoadScene(Runtime& runtime, std::string_view sceneName,
@@ -49,6 +51,11 @@ std::string LoadingScreen::SceneToLoad(const Runtime& runtime) {
     return target ? target->scene : std::string();
 }
 
+std::string LoadingScreen::FailedScene(const Runtime& runtime) {
+    const auto* target = runtime.GetService<LoadingTarget>();
+    return target ? target->failed : std::string();
+}
+
 void LoadingScreen::Start() {
     Runtime& runtime = GetRuntime();
     std::string target = std::exchange(TargetOf(runtime).scene, {});
@@ -61,7 +68,14 @@ void LoadingScreen::Start() {
 
 Routine LoadingScreen::LoadTargetCo(std::string target) {
     co_await WaitUnscaled(LoadingDelay);
-    GetRuntime().Scenes().LoadScene(target);
+    SceneManager& scenes = GetRuntime().Scenes();
+    scenes.LoadScene(target);
+    // A load that works replaces this scene at the end of the frame, ending this routine with it.
+    co_await NextFrame();
+    // The loader has logged the file and what is wrong with it.
+    Log::Error("LoadingScreen: scene '" + target + "' could not be loaded");
+    TargetOf(GetRuntime()).failed = target;
+    if (scenes.HasScene(ErrorSceneName) && ErrorSceneName != target) scenes.LoadScene(ErrorSceneName);
 }
 
 }  // namespace kep

@@ -24,11 +24,12 @@ int Retrying(F&& call) {
 FileKind KindOf(const struct stat& info) {
     if (S_ISREG(info.st_mode)) return FileKind::File;
     if (S_ISDIR(info.st_mode)) return FileKind::Folder;
+    if (S_ISLNK(info.st_mode)) return FileKind::Link;
     return FileKind::Other;
 }
 
-// Entries are not followed: a link inside a save folder is "Other", so deleting a folder never
-// reaches through a link into somewhere else.
+// Links are never followed: a link inside or in place of a save folder is "Link", so deleting or
+// copying a folder never reaches through a link into somewhere else.
 FileKind EntryKind(const std::filesystem::path& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) return FileKind::Missing;
@@ -82,21 +83,30 @@ class PosixFileSystem final : public FileSystem {
     }
     int ReadFile(const std::filesystem::path& path, std::string& out, std::size_t limit) override {
         int fd = -1;
-        if (const int err = Retrying([&] { return fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
+        if (const int err =
+                // Non-blocking, so a FIFO put in a save's place cannot hang the game.
+            Retrying(
+                [&] { return fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK); });
             err != 0)
             return err;
         struct stat info {};
+        std::string content;
         if (::fstat(fd, &info) == 0) {
             if (S_ISDIR(info.st_mode)) {
                 ::close(fd);
                 return EISDIR;
             }
+            if (!S_ISREG(info.st_mode)) {
+                ::close(fd);
+                return EINVAL;
+            }
             if (static_cast<unsigned long long>(info.st_size) > limit) {
                 ::close(fd);
                 return EFBIG;
             }
+            // One allocation of the right size, not a string doubling its way up to twice the file.
+            if (S_ISREG(info.st_mode)) content.reserve(static_cast<std::size_t>(info.st_size));
         }
-        std::string content;
         char buffer[16384];
         while (true) {
             const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -118,8 +128,17 @@ class PosixFileSystem final : public FileSystem {
         return 0;
     }
     int ListFolder(const std::filesystem::path& path, std::vector<FolderEntry>& out) override {
-        DIR* dir = ::opendir(path.c_str());
-        if (dir == nullptr) return errno;
+        int fd = -1;
+        if (const int err = Retrying(
+                [&] { return fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW); });
+            err != 0)
+            return err;
+        DIR* dir = ::fdopendir(fd);
+        if (dir == nullptr) {
+            const int err = errno;
+            ::close(fd);
+            return err;
+        }
         std::vector<FolderEntry> entries;
         errno = 0;
         while (const dirent* e = ::readdir(dir)) {
@@ -135,7 +154,8 @@ class PosixFileSystem final : public FileSystem {
         out = std::move(entries);
         return 0;
     }
-    FileKind Kind(const std::filesystem::path& path) override {
+    FileKind Kind(const std::filesystem::path& path) override { return EntryKind(path); }
+    FileKind KindFollowingLinks(const std::filesystem::path& path) override {
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0) return FileKind::Missing;
         return KindOf(info);

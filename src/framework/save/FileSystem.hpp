@@ -10,7 +10,7 @@
 
 namespace kep {
 
-enum class FileKind { Missing, File, Folder, Other };
+enum class FileKind { Missing, File, Folder, Link, Other };
 
 struct FolderEntry {
     std::string name;
@@ -37,13 +37,18 @@ class FileSystem {
     virtual int MakeFolder(const std::filesystem::path& path) = 0;
     // Empty folders only.
     virtual int RemoveFolder(const std::filesystem::path& path) = 0;
-    // The whole file; EFBIG (and nothing read) when it is larger than `limit`, EISDIR for a folder.
+    // The whole file; EFBIG (and nothing read) when it is larger than `limit`, EISDIR for a folder,
+    // ELOOP for a symbolic link (never followed), EINVAL for anything else but a regular file (a
+    // FIFO is never waited on).
     virtual int ReadFile(const std::filesystem::path& path, std::string& out, std::size_t limit) = 0;
     // Names directly inside the folder, sorted; "." and ".." are left out. Symbolic links are
-    // listed as Other, not followed.
+    // listed as Link, not followed; a link at `path` itself is refused (ELOOP or ENOTDIR).
     virtual int ListFolder(const std::filesystem::path& path, std::vector<FolderEntry>& out) = 0;
-    // What is at the path (symbolic links followed, so a linked data folder works).
+    // What is at the path; a symbolic link there is Link, never followed (folders above it are).
     virtual FileKind Kind(const std::filesystem::path& path) = 0;
+    // The same with a link at the path followed: only for the folders above the save folders, so
+    // that a data folder reached through a link works.
+    virtual FileKind KindFollowingLinks(const std::filesystem::path& path) { return Kind(path); }
 };
 
 // The operating system's file system.

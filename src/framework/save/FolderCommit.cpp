@@ -93,6 +93,13 @@ CommitResult CommitFolder(FileSystem& fs, const std::filesystem::path& sourcePat
                           const std::filesystem::path& destinationPath, std::string* error) {
     const std::filesystem::path source = Clean(sourcePath);
     const std::filesystem::path destination = Clean(destinationPath);
+    for (const std::filesystem::path& p : {source, destination}) {
+        if (fs.Kind(p) == FileKind::Link) {
+            Set(error, FileError("Could not commit", destination,
+                                 p.string() + " is a symbolic link, which is never followed", 0));
+            return CommitResult::Failed;
+        }
+    }
     if (fs.Kind(source) != FileKind::Folder) return CommitResult::SourceMissing;
     if (source == destination) {
         Set(error, "Could not commit " + destination.string() + ": it is its own source");
@@ -186,10 +193,22 @@ RecoveryResult RecoverInterruptedCommit(FileSystem& fs, const std::filesystem::p
     const std::filesystem::path folder = Clean(folderPath);
     const std::filesystem::path staging = CommitStagingPath(folder);
     const std::filesystem::path retired = CommitRetiredPath(folder);
+    // The helper names only ever hold folders a commit built. Anything else there (a link, a file)
+    // is not a commit: it is removed itself, never followed, never moved into the folder's place.
+    bool strays = false;
+    for (const std::filesystem::path& helper : {staging, retired}) {
+        const FileKind kind = fs.Kind(helper);
+        if (kind == FileKind::Missing || kind == FileKind::Folder) continue;
+        if (const int err = fs.RemoveFile(helper); err != 0 && err != ENOENT) {
+            Set(error, FileError("Could not remove", helper, "it is not a folder of a commit", err));
+            return RecoveryResult::Nothing;
+        }
+        strays = true;
+    }
     const bool hasFolder = fs.Kind(folder) != FileKind::Missing;
     const bool hasNew = fs.Kind(staging) != FileKind::Missing;
     const bool hasOld = fs.Kind(retired) != FileKind::Missing;
-    if (!hasNew && !hasOld) return RecoveryResult::Nothing;
+    if (!hasNew && !hasOld) return strays ? RecoveryResult::Cleaned : RecoveryResult::Nothing;
 
     RecoveryResult result = RecoveryResult::Cleaned;
     if (hasOld && !hasFolder) {

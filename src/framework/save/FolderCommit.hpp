@@ -9,7 +9,9 @@
 // the parent and deletes the old one. RecoverInterruptedCommit, run at start-up, finishes a swap
 // that got as far as moving the old folder (the new one is then complete) and otherwise rolls back
 // by deleting the half-built one. Temporary files in `source` are not copied, nor are its
-// subfolders; subfolders of `destination` are kept (rebuilt with links).
+// subfolders; subfolders of `destination` are kept (rebuilt with links). Symbolic links are never
+// followed: a link at `source` or `destination` fails the commit, links inside are neither copied nor
+// kept, and anything but a folder under a helper name is removed as it is.
 #include <filesystem>
 #include <string>
 

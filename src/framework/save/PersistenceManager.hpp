@@ -16,6 +16,7 @@
 #include "framework/GameEvent.hpp"
 #include "framework/managers/PersistentSingleton.hpp"
 #include "framework/save/IPersistent.hpp"
+#include "framework/save/SaveFormat.hpp"
 #include "framework/save/SaveLoadMethods.hpp"
 
 namespace kep {
@@ -37,6 +38,8 @@ struct PersistenceSceneData {
 struct PersistenceData {
     static constexpr std::string_view RecordType = "PersistenceData";
     static constexpr std::uint32_t Version = 1;
+    // It grows with the levels visited and their persistent objects.
+    static constexpr std::size_t MaxFileBytes = kMaxSaveFileBytes;
     std::string PersistenceID;
     std::string SaveDate;  // ISO 8601, local time
     std::map<std::string, PersistenceSceneData> SceneDatas;

@@ -43,6 +43,17 @@ concept SaveRecord = requires(T& record, SaveRecordWriter& writer) {
     record.Visit(writer);
 };
 
+// Files of a record type larger than this are refused unread. A record that may grow past the
+// default (the persistence file grows with the level) says so with `MaxFileBytes`.
+inline constexpr std::size_t kDefaultMaxRecordFileBytes = std::size_t{1} << 20;
+template <class T>
+[[nodiscard]] constexpr std::size_t RecordMaxFileBytesOf() {
+    if constexpr (requires { T::MaxFileBytes; })
+        return static_cast<std::size_t>(T::MaxFileBytes);
+    else
+        return kDefaultMaxRecordFileBytes;
+}
+
 template <class T>
 [[nodiscard]] constexpr std::uint32_t RecordVersionOf() {
     if constexpr (requires { T::Version; })
@@ -92,7 +103,8 @@ class SaveRecordReader {
             for (const SaveMember& m : _object.AsObject()) {
                 bool visited = false;
                 for (const std::string& name : _visited) visited = visited || name == m.key;
-                if (!visited) return Fail((_path.empty() ? "" : _path + ".") + m.key + ": unknown field");
+                if (!visited)
+                    return Fail((_path.empty() ? "" : _path + ".") + ShownText(m.key) + ": unknown field");
             }
         }
         return true;
@@ -323,7 +335,8 @@ bool FromSaveValue(const SaveValue& value, T& field, bool lenient, std::string& 
         T result;
         for (const SaveMember& m : value.AsObject()) {
             typename T::mapped_type item{};
-            if (!FromSaveValue(m.value, item, lenient, error, path + "[\"" + m.key + "\"]")) return false;
+            if (!FromSaveValue(m.value, item, lenient, error, path + "[\"" + ShownText(m.key) + "\"]"))
+                return false;
             result.emplace(m.key, std::move(item));
         }
         field = std::move(result);

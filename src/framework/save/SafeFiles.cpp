@@ -139,7 +139,8 @@ bool MakeFolders(FileSystem& fs, const std::filesystem::path& folder, std::strin
         const std::filesystem::path parent = built.empty() ? std::filesystem::path(".") : built;
         built /= part;
         if (part == "/" || part == ".") continue;
-        const FileKind kind = fs.Kind(built);
+        FileKind kind = fs.Kind(built);
+        if (kind == FileKind::Link) kind = fs.KindFollowingLinks(built);
         if (kind == FileKind::Folder) continue;
         if (kind != FileKind::Missing)
             return Set(error, FileError("Could not create the folder", built, "something else is there", 0));
@@ -154,6 +155,19 @@ bool MakeFolders(FileSystem& fs, const std::filesystem::path& folder, std::strin
 
 bool RemoveTree(FileSystem& fs, const std::filesystem::path& path, std::string* error) {
     return RemoveTreeAt(fs, path, fs.Kind(path), error, 0);
+}
+
+std::filesystem::path FirstLinkOnTheWay(FileSystem& fs, const std::filesystem::path& base,
+                                        const std::filesystem::path& path) {
+    std::filesystem::path at = base;
+    FileKind kind = fs.Kind(at);
+    for (const auto& part : path.lexically_relative(base)) {
+        if (kind == FileKind::Link || kind == FileKind::Missing) break;
+        if (part.empty() || part == ".") continue;
+        at /= part;
+        kind = fs.Kind(at);
+    }
+    return kind == FileKind::Link ? at : std::filesystem::path();
 }
 
 int RemoveLeftoverTemporaryFiles(FileSystem& fs, const std::filesystem::path& folder) {

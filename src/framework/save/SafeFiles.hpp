@@ -27,11 +27,19 @@ bool WriteNewFile(FileSystem& fs, const std::filesystem::path& path, std::string
 int SyncFolder(FileSystem& fs, const std::filesystem::path& folder);
 
 // Creates the folder and any missing parents, flushing each parent that gained an entry, so a
-// new folder survives a power cut together with what is then written into it.
+// new folder survives a power cut together with what is then written into it. Links to folders on
+// the way are used as folders: check the save folders with FirstLinkOnTheWay first.
 bool MakeFolders(FileSystem& fs, const std::filesystem::path& folder, std::string* error);
 
-// Deletes a file or a folder with everything inside. Missing counts as done.
+// Deletes a file or a folder with everything inside. Missing counts as done. Symbolic links, at
+// `path` or inside, are removed themselves and never followed.
 bool RemoveTree(FileSystem& fs, const std::filesystem::path& path, std::string* error);
+
+// The first of `base`, then each deeper folder on the way to `path`, then `path` itself, that is a
+// symbolic link; empty when none is (the walk stops at the first missing one). `path` lies under
+// `base`.
+[[nodiscard]] std::filesystem::path FirstLinkOnTheWay(FileSystem& fs, const std::filesystem::path& base,
+                                                      const std::filesystem::path& path);
 
 // Deletes leftover temporary files (from a crash mid-write) directly in `folder`; returns how many.
 int RemoveLeftoverTemporaryFiles(FileSystem& fs, const std::filesystem::path& folder);

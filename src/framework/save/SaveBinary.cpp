@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
-#include <unordered_set>
 
 #include "framework/save/ByteIo.hpp"
 
@@ -99,7 +98,10 @@ bool Encode(const SaveValue& v, std::string& out, std::string* error, int depth)
 
 class Decoder {
   public:
-    explicit Decoder(std::string_view bytes) : _in(bytes) {}
+    explicit Decoder(std::string_view bytes) : _in(bytes), _budget(bytes.size()) {}
+
+    // Containers pay for their elements' values up front, so only the outermost one is paid here.
+    bool DecodeAll(SaveValue& out) { return _budget.SpendValue() ? Decode(out, 0) : OverBudget(); }
 
     bool Decode(SaveValue& out, int depth) {
         if (depth > kMaxSaveDepth) return Fail("nesting is too deep");
@@ -147,13 +149,15 @@ class Decoder {
                 std::string_view text;
                 if (!Text(text)) return false;
                 if (!IsValidUtf8(text)) return Fail("text is not UTF-8");
+                if (!_budget.SpendText(text.size())) return OverBudget();
                 out = SaveValue(std::string(text));
                 return true;
             }
             case kNumber: {
                 std::string_view text;
                 if (!Text(text)) return false;
-                if (!IsJsonNumber(text)) return Fail("malformed number");
+                if (!IsJsonNumber(text) || text.size() > kMaxSaveNumberText) return Fail("malformed number");
+                if (!_budget.SpendText(text.size())) return OverBudget();
                 out = SaveValue(SaveValue::NumberText{std::string(text)});
                 return true;
             }
@@ -162,7 +166,10 @@ class Decoder {
                 if (!_in.U32(count)) return Fail("unexpected end of data");
                 // Every value takes at least two bytes, so a count beyond that is damage, not data.
                 if (count > _in.Remaining() / 2) return Fail("list longer than the data");
+                // The count is known, so the list is allocated once, after the budget allows it.
+                if (!_budget.Spend(std::size_t{count} * sizeof(SaveValue))) return OverBudget();
                 SaveValue::Array items;
+                items.reserve(count);
                 for (std::uint32_t i = 0; i < count; ++i) {
                     SaveValue item;
                     if (!Decode(item, depth + 1)) return false;
@@ -175,17 +182,23 @@ class Decoder {
                 std::uint32_t count = 0;
                 if (!_in.U32(count)) return Fail("unexpected end of data");
                 if (count > _in.Remaining() / 6) return Fail("object longer than the data");
+                if (!_budget.Spend(std::size_t{count} * sizeof(SaveMember))) return OverBudget();
                 SaveValue object = SaveValue::MakeObject();
-                std::unordered_set<std::string> seen;
+                object.AsObject().reserve(count);
+                const std::size_t objectAt = _in.Position();
                 for (std::uint32_t i = 0; i < count; ++i) {
                     std::string_view key;
                     if (!Text(key)) return false;
                     if (!IsValidUtf8(key)) return Fail("key is not UTF-8");
-                    if (!seen.emplace(key).second)
-                        return Fail("key \"" + std::string(key) + "\" appears twice");
+                    if (!_budget.SpendText(key.size())) return OverBudget();
                     SaveValue value;
                     if (!Decode(value, depth + 1)) return false;
                     object.Add(std::string(key), std::move(value));
+                }
+                if (const std::string* twice = FirstDuplicateKey(object.AsObject())) {
+                    error = "byte " + std::to_string(objectAt) + ": key \"" + ShownText(*twice) +
+                            "\" appears twice";
+                    return false;
                 }
                 out = std::move(object);
                 return true;
@@ -209,8 +222,10 @@ class Decoder {
         if (error.empty()) error = "byte " + std::to_string(_in.Position()) + ": " + std::move(message);
         return false;
     }
+    bool OverBudget() { return Fail("too many values for the size of the data"); }
 
     ByteReader _in;
+    SaveDecodeBudget _budget;
 };
 
 }  // namespace
@@ -225,7 +240,7 @@ bool EncodeSaveBinary(const SaveValue& value, std::string& out, std::string* err
 bool DecodeSaveBinary(std::string_view bytes, SaveValue& out, std::string& error) {
     Decoder decoder(bytes);
     SaveValue value;
-    if (!decoder.Decode(value, 0)) {
+    if (!decoder.DecodeAll(value)) {
         error = decoder.error;
         return false;
     }

@@ -1,5 +1,8 @@
 #include "framework/save/SaveCommand.hpp"
 
+#include <filesystem>
+#include <system_error>
+
 #include "framework/save/FileSystem.hpp"
 #include "framework/save/SaveInspect.hpp"
 #include "framework/save/SaveLoadManager.hpp"
@@ -31,9 +34,13 @@ int RunSaveCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
         }
     }
     if (target.empty()) return Usage(err, verb == "inspect" ? "inspect needs a FILE" : "check needs a DIR");
+    // The path typed here may go through links; links inside a checked folder are reported, not followed.
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::weakly_canonical(target, ec);
+    if (ec) path = target;
 
     if (verb == "inspect") {
-        const SaveInspection result = InspectSaveFile(RealFileSystem(), target, key);
+        const SaveInspection result = InspectSaveFile(RealFileSystem(), path, key);
         if (!result.ok) {
             std::fprintf(err, "kep save inspect: %s: %s\n", target.c_str(), result.error.c_str());
             return 1;
@@ -41,7 +48,7 @@ int RunSaveCommand(const std::vector<std::string>& args, std::FILE* out, std::FI
         std::fputs(result.json.c_str(), out);
         return 0;
     }
-    const SaveCheckReport report = CheckSaveFolder(RealFileSystem(), target, key);
+    const SaveCheckReport report = CheckSaveFolder(RealFileSystem(), path, key);
     for (const std::string& problem : report.problems) std::fprintf(out, "%s\n", problem.c_str());
     std::fprintf(out, "kep save check: %d file%s, %zu that would not load\n", report.checked,
                  report.checked == 1 ? "" : "s", report.problems.size());

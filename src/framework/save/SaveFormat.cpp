@@ -70,7 +70,13 @@ bool ReadNumberField(const SaveValue* v, std::uint32_t& out) {
     return ec == std::errc() && end == t.data() + t.size();
 }
 
-DecodedSaveFile DecodeJson(std::string_view bytes, bool requireEncrypted) {
+DecodedSaveFile WrongMethod(SaveLoadMethods found, SaveLoadMethods expected) {
+    return Problem(SaveFileProblem::WrongMethod, "a " + std::string(SaveLoadMethodName(found)) +
+                                                     " file, but this saver reads " +
+                                                     std::string(SaveLoadMethodName(expected)) + " files");
+}
+
+DecodedSaveFile DecodeJson(std::string_view bytes) {
     SaveValue doc;
     std::string error;
     if (!ParseSaveJson(bytes, doc, error))
@@ -88,9 +94,6 @@ DecodedSaveFile DecodeJson(std::string_view bytes, bool requireEncrypted) {
     const SaveValue* method = doc.Find("method");
     if (method == nullptr || !method->Is(SaveValue::Kind::String) || method->AsString() != "Json")
         return Problem(SaveFileProblem::Corrupted, "header field \"method\" must be \"Json\" in a JSON file");
-    if (requireEncrypted)
-        return Problem(SaveFileProblem::NotEncrypted,
-                       "a plain Json file where an encrypted save is expected");
     const SaveValue* type = doc.Find("recordType");
     if (type == nullptr || !type->Is(SaveValue::Kind::String) || !IsValidRecordType(type->AsString()))
         return Problem(SaveFileProblem::Corrupted, "header field \"recordType\" is missing or malformed");
@@ -98,16 +101,18 @@ DecodedSaveFile DecodeJson(std::string_view bytes, bool requireEncrypted) {
     if (!ReadNumberField(doc.Find("version"), d.header.version))
         return Problem(SaveFileProblem::Corrupted,
                        "header field \"version\" is missing or not a whole number");
-    const SaveValue* data = doc.Find("data");
-    if (data == nullptr) return Problem(SaveFileProblem::Corrupted, "the \"data\" field is missing");
+    if (doc.Find("data") == nullptr)
+        return Problem(SaveFileProblem::Corrupted, "the \"data\" field is missing");
     if (doc.AsObject().size() != 6) return Problem(SaveFileProblem::Corrupted, "unknown header field");
     d.header.method = SaveLoadMethods::Json;
     d.header.recordType = type->AsString();
-    d.data = *data;
+    for (SaveMember& m : doc.AsObject())
+        if (m.key == "data") d.data = std::move(m.value);  // moved, not copied: it may be most of the file
     return d;
 }
 
-DecodedSaveFile DecodeBinary(std::string_view bytes, std::string_view key, bool requireEncrypted) {
+DecodedSaveFile DecodeBinary(std::string_view bytes, std::string_view key,
+                             std::optional<SaveLoadMethods> expected) {
     ByteReader in(bytes);
     std::string_view magic;
     std::uint16_t formatVersion = 0, typeLength = 0;
@@ -122,9 +127,7 @@ DecodedSaveFile DecodeBinary(std::string_view bytes, std::string_view key, bool 
     if (methodByte < 1 || methodByte > 3 || flags != 0)
         return Problem(SaveFileProblem::Corrupted, "the header is damaged");
     const auto method = static_cast<SaveLoadMethods>(methodByte);
-    if (requireEncrypted && !IsEncrypted(method))
-        return Problem(SaveFileProblem::NotEncrypted,
-                       "a plain Binary file where an encrypted save is expected");
+    if (expected && *expected != method) return WrongMethod(method, *expected);
     std::string_view type;
     DecodedSaveFile d;
     std::uint32_t payloadLength = 0;
@@ -217,16 +220,22 @@ bool EncodeSaveFile(const SaveFileHeader& header, const SaveValue& data, std::st
     return false;
 }
 
-DecodedSaveFile DecodeSaveFile(std::string_view bytes, std::string_view key, bool requireEncrypted) {
+DecodedSaveFile DecodeSaveFile(std::string_view bytes, std::string_view key,
+                               std::optional<SaveLoadMethods> expected) {
     if (bytes.empty()) return Problem(SaveFileProblem::Empty, "the file is empty");
     if (bytes.size() > kMaxSaveFileBytes) return Problem(SaveFileProblem::TooLarge, "the file is too large");
-    if (bytes.substr(0, kSaveMagic.size()) == kSaveMagic) return DecodeBinary(bytes, key, requireEncrypted);
+    if (bytes.substr(0, kSaveMagic.size()) == kSaveMagic) return DecodeBinary(bytes, key, expected);
     if (kSaveMagic.substr(0, bytes.size()) == bytes)
         return Problem(SaveFileProblem::Truncated, "the header is cut short");
     std::size_t i = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\n' || bytes[i] == '\r'))
         ++i;
-    if (i < bytes.size() && bytes[i] == '{') return DecodeJson(bytes, requireEncrypted);
+    if (i < bytes.size() && bytes[i] == '{') {
+        // Refused before parsing: another method's saver never spends a parse on a Json file.
+        if (expected && *expected != SaveLoadMethods::Json)
+            return WrongMethod(SaveLoadMethods::Json, *expected);
+        return DecodeJson(bytes);
+    }
     return Problem(SaveFileProblem::NotASaveFile, "not a save file");
 }
 

@@ -13,6 +13,7 @@
 // as associated data (SaveCrypto.hpp). Nothing may follow the payload (or the CRC).
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,7 +42,7 @@ enum class SaveFileProblem {
     Truncated,          // shorter than its header says
     Corrupted,          // checksum mismatch, malformed header or payload
     Unauthenticated,    // encrypted, and altered or sealed under another key
-    NotEncrypted,       // a plain file where the saver expects an encrypted one
+    WrongMethod,        // an intact header of another method than the one asked for
     TooLarge,
 };
 
@@ -60,9 +61,11 @@ struct DecodedSaveFile {
 bool EncodeSaveFile(const SaveFileHeader& header, const SaveValue& data, std::string_view key,
                     std::string& out, std::string* error);
 
-// Decodes any method; `key` is used only by the encrypted ones. With `requireEncrypted`, plain files
-// are refused (NotEncrypted) so that a saver that encrypts cannot be fed an unauthenticated file.
+// Decodes a file of `method` only (WrongMethod for any other, checked before its payload is read),
+// or of any method when none is given (for inspection); `key` is used only by the encrypted ones.
+// A saver reads only its own method: a hand-written Json file must not pass for a Binary one, nor
+// a plain file for an encrypted one.
 [[nodiscard]] DecodedSaveFile DecodeSaveFile(std::string_view bytes, std::string_view key,
-                                             bool requireEncrypted = false);
+                                             std::optional<SaveLoadMethods> method = std::nullopt);
 
 }  // namespace kep

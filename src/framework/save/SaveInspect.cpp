@@ -13,14 +13,16 @@ namespace kep {
 namespace {
 
 bool ReadSave(FileSystem& fs, const std::filesystem::path& file, std::string_view key, DecodedSaveFile& out,
-              std::string& error) {
+              std::string& error, std::size_t* size = nullptr) {
     const FileKind kind = fs.Kind(file);
     if (kind == FileKind::Missing) {
         error = "no such file";
         return false;
     }
     if (kind != FileKind::File) {
-        error = kind == FileKind::Folder ? "a folder, not a save file" : "not a regular file";
+        error = kind == FileKind::Folder ? "a folder, not a save file"
+                : kind == FileKind::Link ? "a symbolic link, which is never followed"
+                                         : "not a regular file";
         return false;
     }
     std::string bytes;
@@ -28,6 +30,7 @@ bool ReadSave(FileSystem& fs, const std::filesystem::path& file, std::string_vie
         error = err == EFBIG ? "the file is too large" : "cannot read it: " + std::string(std::strerror(err));
         return false;
     }
+    if (size != nullptr) *size = bytes.size();
     out = DecodeSaveFile(bytes, key);
     if (!out.Ok()) {
         error = out.error;
@@ -67,7 +70,8 @@ void Walk(FileSystem& fs, const std::filesystem::path& folder, std::string_view 
 SaveInspection InspectSaveFile(FileSystem& fs, const std::filesystem::path& file, std::string_view key) {
     SaveInspection result;
     DecodedSaveFile decoded;
-    if (!ReadSave(fs, file, key, decoded, result.error)) return result;
+    std::size_t bytes = 0;
+    if (!ReadSave(fs, file, key, decoded, result.error, &bytes)) return result;
     SaveValue doc = SaveValue::MakeObject();
     doc.Add("format", std::string(kSaveJsonFormat));
     doc.Add("formatVersion", static_cast<std::uint32_t>(kSaveFormatVersion));
@@ -76,7 +80,9 @@ SaveInspection InspectSaveFile(FileSystem& fs, const std::filesystem::path& file
     doc.Add("version", decoded.header.version);
     doc.Add("data", std::move(decoded.data));
     std::string error;
-    if (!WriteSaveJson(doc, true, result.json, &error)) {
+    // A document of tiny values deep down prints many times its size; a real record prints at a
+    // few times it.
+    if (!WriteSaveJson(doc, true, result.json, &error, 16 * bytes + (1u << 20))) {
         result.error = error;
         return result;
     }

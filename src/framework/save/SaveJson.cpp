@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <system_error>
-#include <unordered_set>
 
 namespace kep {
 namespace {
@@ -69,10 +68,12 @@ void AppendString(std::string& out, std::string_view text) {
 
 class Writer {
   public:
-    Writer(std::string& out, bool pretty) : _out(out), _pretty(pretty) {}
+    Writer(std::string& out, bool pretty, std::size_t maxBytes)
+        : _out(out), _pretty(pretty), _max(maxBytes) {}
 
     bool Write(const SaveValue& v, int depth) {
         if (depth > kMaxSaveDepth) return Fail("nesting is too deep");
+        if (_out.size() > _max) return Fail("the text would be too long");
         using K = SaveValue::Kind;
         switch (v.GetKind()) {
             case K::Bool:
@@ -154,11 +155,12 @@ class Writer {
 
     std::string& _out;
     bool _pretty;
+    std::size_t _max;
 };
 
 class Parser {
   public:
-    explicit Parser(std::string_view text) : _text(text) {}
+    explicit Parser(std::string_view text) : _text(text), _budget(text.size()) {}
 
     bool ParseDocument(SaveValue& out) {
         if (_text.substr(0, 3) == "\xEF\xBB\xBF") _pos = 3;  // editors on some systems add a byte-order mark
@@ -191,6 +193,15 @@ class Parser {
         return false;
     }
 
+    bool OverBudget() { return Fail("too many values for the size of the text"); }
+    // A list that is full grows to twice its room, the old room held until the move is done: the
+    // budget pays for the room a list has, not only for the values in it.
+    template <class V>
+    bool SpendGrowth(const std::vector<V>& list) {
+        return list.size() < list.capacity() ||
+               _budget.Spend(std::max<std::size_t>(list.capacity(), 1) * sizeof(V));
+    }
+
     void SkipSpace() {
         while (_pos < _text.size()) {
             const char c = _text[_pos];
@@ -208,12 +219,14 @@ class Parser {
     bool ParseValue(SaveValue& out, int depth) {
         if (depth > kMaxSaveDepth) return Fail("nesting is too deep");
         if (_pos >= _text.size()) return Fail("unexpected end of text");
+        if (!_budget.SpendValue()) return OverBudget();
         const char c = _text[_pos];
         if (c == '{') return ParseObject(out, depth);
         if (c == '[') return ParseArray(out, depth);
         if (c == '"') {
             std::string s;
             if (!ParseString(s)) return false;
+            if (!_budget.SpendText(s.size())) return OverBudget();
             out = SaveValue(std::move(s));
             return true;
         }
@@ -240,10 +253,11 @@ class Parser {
             ++_pos;
         }
         const std::string_view literal = _text.substr(start, _pos - start);
-        if (!IsJsonNumber(literal)) {
+        if (!IsJsonNumber(literal) || literal.size() > kMaxSaveNumberText) {
             _pos = start;
-            return Fail("malformed number");
+            return Fail(literal.size() > kMaxSaveNumberText ? "number too long" : "malformed number");
         }
+        if (!_budget.SpendText(literal.size())) return OverBudget();
         out = SaveValue(SaveValue::NumberText{std::string(literal)});
         return true;
     }
@@ -367,6 +381,7 @@ class Parser {
             SkipSpace();
             SaveValue item;
             if (!ParseValue(item, depth + 1)) return false;
+            if (!SpendGrowth(items)) return OverBudget();
             items.push_back(std::move(item));
             SkipSpace();
             if (_pos >= _text.size()) return Fail("unterminated list");
@@ -385,9 +400,9 @@ class Parser {
     }
 
     bool ParseObject(SaveValue& out, int depth) {
+        const std::size_t objectAt = _pos;
         ++_pos;
         SaveValue object = SaveValue::MakeObject();
-        std::unordered_set<std::string> seen;
         SkipSpace();
         if (_pos < _text.size() && _text[_pos] == '}') {
             ++_pos;
@@ -397,19 +412,16 @@ class Parser {
         while (true) {
             SkipSpace();
             if (_pos >= _text.size() || _text[_pos] != '"') return Fail("expected a key");
-            const std::size_t keyAt = _pos;
             std::string key;
             if (!ParseString(key)) return false;
-            if (!seen.insert(key).second) {
-                _pos = keyAt;
-                return Fail("key \"" + key + "\" appears twice");
-            }
+            if (!_budget.SpendMember(key.size())) return OverBudget();
             SkipSpace();
             if (_pos >= _text.size() || _text[_pos] != ':') return Fail("expected ':'");
             ++_pos;
             SkipSpace();
             SaveValue value;
             if (!ParseValue(value, depth + 1)) return false;
+            if (!SpendGrowth(object.AsObject())) return OverBudget();
             object.Add(std::move(key), std::move(value));
             SkipSpace();
             if (_pos >= _text.size()) return Fail("unterminated object");
@@ -423,11 +435,17 @@ class Parser {
             }
             return Fail("expected ',' or '}'");
         }
+        // Checked once the object is whole: no second copy of every key while parsing.
+        if (const std::string* twice = FirstDuplicateKey(object.AsObject())) {
+            _pos = objectAt;
+            return Fail("key \"" + ShownText(*twice) + "\" appears twice in this object");
+        }
         out = std::move(object);
         return true;
     }
 
     std::string_view _text;
+    SaveDecodeBudget _budget;
     std::size_t _pos = 0;
     std::string _error;
     std::size_t _errorAt = 0;
@@ -435,10 +453,12 @@ class Parser {
 
 }  // namespace
 
-bool WriteSaveJson(const SaveValue& value, bool pretty, std::string& out, std::string* error) {
+bool WriteSaveJson(const SaveValue& value, bool pretty, std::string& out, std::string* error,
+                   std::size_t maxBytes) {
     std::string text;
-    Writer writer(text, pretty);
-    if (!writer.Write(value, 0)) {
+    Writer writer(text, pretty, maxBytes);
+    if (!writer.Write(value, 0) || text.size() > maxBytes) {
+        if (writer.error.empty()) writer.error = "the text would be too long";
         if (error != nullptr) *error = writer.error;
         return false;
     }

@@ -1,5 +1,6 @@
 #include "framework/save/SaveLoadManager.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <set>
 #include <vector>
@@ -53,6 +54,18 @@ void EnsureRecovered() {
     SaveLoadManager::RecoverAtStartUp();
 }
 
+// Save folders and files (MMData included) are never reached through a symbolic link: a link there
+// could send a delete or a write anywhere on the disk. The operation is refused and the link left
+// as it is; the folders above MMData may be links.
+bool RefuseLinks(const std::filesystem::path& path, std::string_view action) {
+    const std::filesystem::path link =
+        FirstLinkOnTheWay(SaveLoadManager::Files(), SaveLoadManager::BasePath(), path);
+    if (link.empty()) return false;
+    Log::Error("SaveLoadManager: cannot " + std::string(action) + " " + path.string() + ": " + link.string() +
+               " is a symbolic link, which save files are never reached through; left as it is");
+    return true;
+}
+
 bool IsTrashName(const std::string& name) {
     return name.size() > kTrashSuffix.size() + 1 && name[0] == '.' && name.ends_with(kTrashSuffix);
 }
@@ -62,7 +75,7 @@ void RecoverTree(FileSystem& fs, const std::filesystem::path& folder, int depth)
     if (fs.ListFolder(folder, entries) != 0) return;
     std::set<std::string> settled;
     for (const FolderEntry& e : entries) {
-        if (e.kind != FileKind::Folder) continue;
+        if (e.kind != FileKind::Folder && e.kind != FileKind::Link) continue;
         const std::string owner = CommitFolderOf(e.name);
         if (owner.empty() || !settled.insert(owner).second) continue;
         std::string error;
@@ -72,13 +85,16 @@ void RecoverTree(FileSystem& fs, const std::filesystem::path& folder, int depth)
             Log::Info("SaveLoadManager: finished the interrupted commit of " + (folder / owner).string());
         else if (r == RecoveryResult::RolledBack)
             Log::Info("SaveLoadManager: rolled back the interrupted commit of " + (folder / owner).string());
+        else if (r == RecoveryResult::Cleaned)
+            Log::Info("SaveLoadManager: cleared what an earlier commit of " + (folder / owner).string() +
+                      " left beside it");
     }
     if (!settled.empty() && fs.ListFolder(folder, entries) != 0) return;
     for (const FolderEntry& e : entries) {
         const std::filesystem::path path = folder / e.name;
         if (e.kind == FileKind::File && IsTemporaryFileName(e.name)) {
             fs.RemoveFile(path);
-        } else if (e.kind == FileKind::Folder && IsTrashName(e.name)) {
+        } else if ((e.kind == FileKind::Folder || e.kind == FileKind::Link) && IsTrashName(e.name)) {
             std::string error;
             if (!RemoveTree(fs, path, &error)) Log::Error("SaveLoadManager: " + error);
         } else if (e.kind == FileKind::Folder && CommitFolderOf(e.name).empty() && depth < kMaxScanDepth) {
@@ -143,6 +159,7 @@ bool SaveLoadManager::SaveValueFile(std::string_view recordType, std::uint32_t v
     const std::filesystem::path path = FilePath(fileName, folderName);
     if (path.empty()) return false;
     EnsureRecovered();
+    if (RefuseLinks(path, "save")) return false;
     const State& s = Shared();
     std::string bytes, error;
     SaveFileHeader header{s.method, std::string(recordType), version};
@@ -161,10 +178,12 @@ bool SaveLoadManager::SaveValueFile(std::string_view recordType, std::uint32_t v
 std::optional<SaveLoadManager::LoadedFile> SaveLoadManager::LoadValueFile(std::string_view recordType,
                                                                           std::uint32_t readableVersion,
                                                                           std::string_view fileName,
-                                                                          std::string_view folderName) {
+                                                                          std::string_view folderName,
+                                                                          std::size_t maxBytes) {
     const std::filesystem::path path = FilePath(fileName, folderName);
     if (path.empty()) return std::nullopt;
     EnsureRecovered();
+    if (RefuseLinks(path, "load")) return std::nullopt;
     FileSystem& fs = Files();
     const State& s = Shared();
 
@@ -181,7 +200,7 @@ std::optional<SaveLoadManager::LoadedFile> SaveLoadManager::LoadValueFile(std::s
     if (kind != FileKind::File)
         return setAside(kind == FileKind::Folder ? "a folder is in its place" : "not a regular file");
     std::string bytes;
-    const int err = fs.ReadFile(path, bytes, kMaxSaveFileBytes);
+    const int err = fs.ReadFile(path, bytes, std::min(maxBytes, kMaxSaveFileBytes));
     if (err == ENOENT) return std::nullopt;
     if (err == EFBIG) return setAside("the file is too large");
     if (err != 0) {
@@ -189,8 +208,9 @@ std::optional<SaveLoadManager::LoadedFile> SaveLoadManager::LoadValueFile(std::s
         return std::nullopt;
     }
 
-    DecodedSaveFile decoded = DecodeSaveFile(bytes, s.key, IsEncrypted(s.method));
-    if (decoded.problem == SaveFileProblem::UnsupportedFormat) {
+    DecodedSaveFile decoded = DecodeSaveFile(bytes, s.key, s.method);
+    if (decoded.problem == SaveFileProblem::UnsupportedFormat ||
+        decoded.problem == SaveFileProblem::WrongMethod) {
         Log::Warning("Save file " + path.string() + " does not load: " + decoded.error + "; left as it is");
         return std::nullopt;
     }
@@ -221,6 +241,7 @@ void SaveLoadManager::DeleteSave(std::string_view fileName, std::string_view fol
     const std::filesystem::path path = FilePath(fileName, folderName);
     if (path.empty()) return;
     EnsureRecovered();
+    if (RefuseLinks(path, "delete the save")) return;
     FileSystem& fs = Files();
     const FileKind kind = fs.Kind(path);
     if (kind == FileKind::Missing) return;
@@ -239,6 +260,7 @@ void SaveLoadManager::DeleteSaveFolder(std::string_view folderName) {
     const std::filesystem::path path = FolderPath(folderName);
     if (path.empty()) return;
     EnsureRecovered();
+    if (RefuseLinks(path, "delete the folder")) return;
     FileSystem& fs = Files();
     if (fs.Kind(path) == FileKind::Missing) return;
     const std::filesystem::path trash =
@@ -281,6 +303,8 @@ CommitResult SaveLoadManager::CommitFolder(std::string_view sourceFolderName,
     const std::filesystem::path destination = FolderPath(destinationFolderName);
     if (source.empty() || destination.empty()) return CommitResult::Failed;
     EnsureRecovered();
+    if (RefuseLinks(source, "commit from") || RefuseLinks(destination, "commit to"))
+        return CommitResult::Failed;
     std::string error;
     const CommitResult result = kep::CommitFolder(Files(), source, destination, &error);
     if (result == CommitResult::Failed) Log::Error("SaveLoadManager: " + error);

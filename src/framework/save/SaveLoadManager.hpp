@@ -8,11 +8,12 @@
 //   only the last step, flushing the folder, failed: the new file is then in place).
 // - Load returns nothing, silently, when the folder or the file does not exist. A file that is
 //   there but does not give a record of the asked type returns nothing too, with exactly one warning
-//   naming the file. Damaged files (truncated, corrupted, altered, the wrong key, a plain file where
-//   an encrypted one is expected, a folder in the file's place) are renamed aside to
-//   "<name>.corrupt-<n>" so that nothing overwrites them; an intact file of another record type, of
-//   a newer record version or of a newer format is left where it is. A file is read in whatever
-//   method it declares, except that while an encrypted method is selected only encrypted files count.
+//   naming the file. Damaged files (truncated, corrupted, altered, the wrong key, a folder in the
+//   file's place) are renamed aside to "<name>.corrupt-<n>" so that nothing overwrites them; an
+//   intact file of another record type, of another method, of a newer record version or of a newer
+//   format is left where it is. Each method reads only its own files.
+// - Save folders and files are never reached through symbolic links (the folders above MMData may be
+//   links): an operation whose path meets one is refused with one error, and the link left as it is.
 // - File names must pass IsSafeName and folder names IsSafeRelativeFolder (engine/FileUtil.hpp)
 //   before any path is joined; a bad name is logged as an error and nothing is written or read.
 // - The first operation under a data directory first settles what a crash may have left there
@@ -61,8 +62,8 @@ class SaveLoadManager {
 
     template <SaveRecord T>
     [[nodiscard]] static std::optional<T> Load(std::string_view fileName, std::string_view folderName) {
-        std::optional<LoadedFile> file =
-            LoadValueFile(T::RecordType, RecordVersionOf<T>(), fileName, folderName);
+        std::optional<LoadedFile> file = LoadValueFile(T::RecordType, RecordVersionOf<T>(), fileName,
+                                                       folderName, RecordMaxFileBytesOf<T>());
         if (!file) return std::nullopt;
         T record{};
         std::string error;
@@ -110,10 +111,10 @@ class SaveLoadManager {
     };
     static bool SaveValueFile(std::string_view recordType, std::uint32_t version, const SaveValue& data,
                               std::string_view fileName, std::string_view folderName);
-    [[nodiscard]] static std::optional<LoadedFile> LoadValueFile(std::string_view recordType,
-                                                                 std::uint32_t readableVersion,
-                                                                 std::string_view fileName,
-                                                                 std::string_view folderName);
+    // Files larger than `maxBytes` are set aside unread.
+    [[nodiscard]] static std::optional<LoadedFile> LoadValueFile(
+        std::string_view recordType, std::uint32_t readableVersion, std::string_view fileName,
+        std::string_view folderName, std::size_t maxBytes = kDefaultMaxRecordFileBytes);
     // A decoded file whose data does not fit the record: the one warning, and the file set aside.
     static void ReportUnfitting(const LoadedFile& file, const std::string& why);
 };

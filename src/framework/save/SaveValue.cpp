@@ -1,6 +1,8 @@
 #include "framework/save/SaveValue.hpp"
 
+#include <algorithm>
 #include <bit>
+#include <vector>
 
 namespace kep {
 
@@ -57,6 +59,35 @@ bool operator==(const SaveValue& a, const SaveValue& b) {
             return a.AsObject() == b.AsObject();
     }
     return false;
+}
+
+const std::string* FirstDuplicateKey(const SaveValue::Object& members) {
+    if (members.size() < 2) return nullptr;
+    std::vector<const std::string*> keys;
+    keys.reserve(members.size());
+    for (const SaveMember& m : members) keys.push_back(&m.key);
+    std::sort(keys.begin(), keys.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        if (*keys[i] == *keys[i - 1]) return keys[i];
+    return nullptr;
+}
+
+std::string ShownText(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    if (text.size() > kShown) out += "...";
+    return out;
 }
 
 bool IsValidUtf8(std::string_view text) {

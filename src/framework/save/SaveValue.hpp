@@ -117,6 +117,47 @@ inline SaveValue SaveValue::MakeArray() {
 // Nesting deeper than this is refused by every decoder (and encoder), so hostile files cannot
 // exhaust the stack.
 inline constexpr int kMaxSaveDepth = 64;
+// Longer number literals are refused: no field needs one, and they are kept as text.
+inline constexpr std::size_t kMaxSaveNumberText = 128;
+
+// What a decoder may spend on the tree it builds, charged as it goes: a value costs some 40 bytes in
+// memory however few it takes in the file, so a file of tiny values could otherwise take twenty or
+// forty times its size. The budget is a few times the input's size plus some room for small files,
+// which no record comes near.
+class SaveDecodeBudget {
+  public:
+    static constexpr std::size_t kPerInputByte = 8;
+    static constexpr std::size_t kRoom = std::size_t{1} << 20;
+
+    explicit SaveDecodeBudget(std::size_t inputBytes) : _left(kPerInputByte * inputBytes + kRoom) {}
+
+    // False (and nothing left) when `bytes` is more than is left.
+    bool Spend(std::size_t bytes) {
+        if (bytes > _left) {
+            _left = 0;
+            return false;
+        }
+        _left -= bytes;
+        return true;
+    }
+    bool SpendValue() { return Spend(sizeof(SaveValue)); }
+    // What a text (a string value, a number's text) keeps outside its value.
+    bool SpendText(std::size_t length) { return Spend(length < 16 ? 0 : length + 1); }
+    // An object member beyond its value: the key.
+    bool SpendMember(std::size_t keyLength) {
+        return Spend(sizeof(SaveMember) - sizeof(SaveValue)) && SpendText(keyLength);
+    }
+
+  private:
+    std::size_t _left;
+};
+
+// The first key that appears twice among the members, or null.
+[[nodiscard]] const std::string* FirstDuplicateKey(const SaveValue::Object& members);
+
+// A text from a file, fit for a message: at most a few dozen characters, anything but printable
+// ASCII escaped, so a hostile file can neither flood the log nor write control characters to it.
+[[nodiscard]] std::string ShownText(std::string_view text);
 
 // True when `text` is well-formed UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
 [[nodiscard]] bool IsValidUtf8(std::string_view text);

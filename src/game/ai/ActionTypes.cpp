@@ -1,6 +1,7 @@
 #include "engine/TypeRegistry.hpp"
 #include "game/ai/EnemyAiTypes.hpp"
 #include "game/ai/EnemyPoints.hpp"
+#include "game/ai/WanderingAI2D.hpp"
 #include "game/ai/actions/AIActionAttackPlayer2D.hpp"
 #include "game/ai/actions/AIActionFaceToNoiseTargetInRadius2D.hpp"
 #include "game/ai/actions/AIActionFaceToTargetInRadius2D.hpp"
@@ -18,6 +19,7 @@ namespace kep {
 
 void RegisterEnemyActionTypes(TypeRegistry& registry) {
     registry.Register<EnemyPoints>("EnemyPoints");
+    registry.Register<WanderingAI2D>("WanderingAI2D");
     registry.Register<AIActionPathfindPatrol2D>("AIActionPathfindPatrol2D");
     registry.Register<AIActionQuickScanTarget2D>("AIActionQuickScanTarget2D");
     registry.Register<AIActionTraceLastPlayerPosition>("AIActionTraceLastPlayerPosition");

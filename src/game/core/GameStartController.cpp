@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/Log.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/TypeRegistry.hpp"
 #include "framework/GameEvent.hpp"
@@ -34,8 +35,14 @@ void GameStartController::Reflect(TypeBuilder<GameStartController>& t) {
 void GameStartController::Start() {
     // Only the committed tier counts: the working copy of an earlier visit is not a save.
     SaveLoadManager::SetMethod(SaveLoadMethod, EncryptionKey);
-    const std::optional<MMGameSceneSettings> record =
+    std::optional<MMGameSceneSettings> record =
         SaveLoadManager::Load<MMGameSceneSettings>(FileName + SaveFileExtension, _diskFolderName);
+    if (record && record->sceneName.empty()) {
+        // Continue would have nowhere to go: such a record is no save.
+        Log::Warning("GameStartController: the saved game " + FileName + SaveFileExtension + " in " +
+                     _diskFolderName + " names no scene; it is not offered to continue");
+        record.reset();
+    }
     const bool canContinue = record.has_value() || !StoredLevelName.empty();
     if (Button* button = ContinueGameButton.Get()) button->SetInteractable(canContinue);
     if (record) {

@@ -20,6 +20,8 @@ KepLevelManager::KepLevelManager() {
     OutroFadeDuration = 1.0f;
     RespawnDelay = 2.0f;
     DelayBeforeDeathScreen = 1.0f;
+    UseLevelBounds = true;
+    AutoAttributePlayerIDs = true;
 }
 
 KepLevelManager* KepLevelManager::Current() {

@@ -90,9 +90,9 @@ void NoiseEmitter::Reflect(TypeBuilder<NoiseEmitter>& t) {
     t.Field("playDuration", &NoiseEmitter::playDuration);
     t.Field("onNoiseStart", &NoiseEmitter::onNoiseStart);
     t.Field("onNoiseStop", &NoiseEmitter::onNoiseStop);
-    t.Operation("PlaySoundOneFrame", &NoiseEmitter::PlaySoundOneFrame);
-    t.Operation("PlaySoundContinuous", &NoiseEmitter::PlaySoundContinuous);
-    t.Operation("StopSound", &NoiseEmitter::StopSound);
+    t.Operation("PlaySoundOneFrame", &NoiseEmitter::PlaySoundOneFrame).Raises({"onNoiseStart"});
+    t.Operation("PlaySoundContinuous", &NoiseEmitter::PlaySoundContinuous).Raises({"onNoiseStart"});
+    t.Operation("StopSound", &NoiseEmitter::StopSound).Raises({"onNoiseStop"});
     t.Operation("PlaySoundForDuration",
                 static_cast<void (NoiseEmitter::*)()>(&NoiseEmitter::PlaySoundForDuration));
 }

@@ -2,12 +2,8 @@
 // A noise-maker item: using it drops a copy of itemPrefab (a designer-made noise-making object,
 // typically a NoiseEmitter started with a Duration noise) at the player's position. The item's
 // own code emits no noise.
-//
-// For now a plain record: the item settings, the item use and the target inventory come with the
-// inventory layer, which will make this an item record and add Use(playerID). PlaceNoiseMaker is
-// the placing half of that use.
-#include "engine/Asset.hpp"
 #include "engine/PrefabRef.hpp"
+#include "inventory/InventoryItem.hpp"
 
 namespace kep {
 
@@ -17,9 +13,13 @@ class Runtime;
 class SceneObject;
 class Transform;
 
-class TimedNoiseMaker : public Asset {
+class TimedNoiseMaker : public InventoryItem {
   public:
     PrefabRef itemPrefab;
+
+    // The item use, then a noise maker where the player of the item's target inventory stands.
+    // True, as the use always acts.
+    bool Use(const std::string& playerID) override;
 
     // A copy of itemPrefab at the target's position, with no rotation; null (logged) when the
     // prefab is missing or cannot be built.

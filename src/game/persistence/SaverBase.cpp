@@ -1,6 +1,7 @@
 #include "game/persistence/SaverBase.hpp"
 
 #include "engine/TypeRegistry.hpp"
+#include "game/persistence/SaverFiles.hpp"
 
 namespace kep {
 
@@ -24,6 +25,7 @@ void SaverBase::DeleteSave() {
 }
 
 void SaverBase::OnEnable() {
+    WarnIfSaverFileShared(*this);
     GameEventManager::AddListener(this);
     _listening = true;
 }

@@ -21,8 +21,8 @@ void HideOut::Reflect(TypeBuilder<HideOut>& t) {
     t.Field("unHideLocation", &HideOut::unHideLocation);
     t.Field("onOccupied", &HideOut::onOccupied);
     t.Field("onEmpty", &HideOut::onEmpty);
-    t.Operation("SetOccupied", &HideOut::SetOccupied);
-    t.Operation("SetEmpty", &HideOut::SetEmpty);
+    t.Operation("SetOccupied", &HideOut::SetOccupied).Raises({"onOccupied"});
+    t.Operation("SetEmpty", &HideOut::SetEmpty).Raises({"onEmpty"});
 }
 
 }  // namespace kep

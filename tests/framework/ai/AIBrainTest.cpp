@@ -216,6 +216,28 @@ TEST_F(AIBrainTest, SwitchesOnItsDecisionAtTheDecisionFrequencyEnteringAndExitin
     EXPECT_FLOAT_EQ(path->PathElements[1].Delay, 2.0f);
 }
 
+// A transition whose answer names the current state ("false -> stay here", or "true -> stay here")
+// is passed over, and the transitions after it are still asked in that same check.
+TEST_F(AIBrainTest, ATransitionToTheCurrentStateIsSkippedAndTheLaterOnesAreStillChecked) {
+    struct Case {
+        bool stayAnswer;
+        AITransition stay;
+    };
+    for (const Case& c : {Case{false, {"stay", "Chase", "Patrol"}}, Case{true, {"stay", "Patrol", ""}}}) {
+        journal.clear();
+        SceneObject* old = rt.Find("Brainy");
+        if (old) rt.DestroyImmediate(*old);
+        AIBrain& brain = MakeBrain({{"Patrol", {}, {c.stay, {"alarm", "Alarm", ""}}}, {"Chase", {}, {}}, {"Alarm", {}, {}}},
+                                   {}, {"stay", "alarm"});
+        Labelled<TestAIDecision>(brain, "stay").Answer = c.stayAnswer;
+        Labelled<TestAIDecision>(brain, "alarm").Answer = true;
+        EXPECT_EQ(Frame(), (Lines{"init stay", "init alarm", "enter stay", "enter alarm", "decide stay",
+                                  "decide alarm", "exit stay", "exit alarm"}))
+            << "stay answers " << c.stayAnswer;
+        EXPECT_EQ(brain.CurrentStateName(), "Alarm");
+    }
+}
+
 TEST_F(AIBrainTest, ResetBrainLeavesTheCurrentStateAndEntersTheFirstWithoutInitialisingAgain) {
     AIBrain& brain = LoadLevel();
     (void)Frame();

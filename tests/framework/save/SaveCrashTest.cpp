@@ -63,6 +63,7 @@ void SetUpPreviousSave() {
         SaveLoadManager::SetMethod(kSlots[s].method, "soak key");
         ASSERT_TRUE(SaveLoadManager::Save(Generation(0), kSlots[s].file, "Memory/"));
     }
+    SaveLoadManager::SetMethod(SaveLoadMethods::Binary, "soak key");
     ASSERT_TRUE(SaveLoadManager::Save(Generation(0), "OnlyOnDisk", "Disk/"));
     ASSERT_EQ(SaveLoadManager::CommitFolder("Memory/", "Disk/"), CommitResult::Committed);
 }

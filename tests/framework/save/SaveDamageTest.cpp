@@ -1,13 +1,20 @@
 // Damaged files, for every record type the tests use, in all four methods: every truncation, every
-// single-bit flip of a small record, an empty file, a folder in the file's place, and a file of
-// another record type. None may crash, every one loads as nothing with exactly one warning, and
-// Binary and the encrypted methods never load a damaged file as a record (no silent misload). Json
-// has no checksum, so a flipped digit can read as another number; those are counted, not refused.
+// single-bit flip of a small record, every four bytes overwritten with a huge length, an empty file,
+// a folder in the file's place, a file of another record type, of another method, and sealed under
+// another key; on the real file system also FIFOs and links in the file's place. None may crash,
+// every one loads as nothing with exactly one log line, and Binary and the encrypted methods never
+// load a damaged file as a record (no silent misload). Json has no checksum, so a flipped digit can
+// read as another number; those are counted, not refused. So are Binary files whose checksum was
+// made to fit again: the checksum guards against damage, not edits.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "SaveTestSupport.hpp"
+#include "framework/save/ByteIo.hpp"
+#include "framework/save/Crc32.hpp"
 #include "framework/save/PersistenceManager.hpp"
 #include "framework/save/SafeFiles.hpp"
 #include "soak/SoakRecords.hpp"
@@ -38,7 +45,7 @@ struct Decoy {
 };
 
 struct Tally {
-    long tried = 0, refused = 0, setAside = 0, leftInPlace = 0, loadedIntact = 0, misloaded = 0;
+    long tried = 0, refused = 0, setAside = 0, leftInPlace = 0, loadedIntact = 0, misloaded = 0, edits = 0;
 };
 
 class DamageTest : public ::testing::Test {
@@ -64,9 +71,10 @@ class DamageTest : public ::testing::Test {
     }
 
     // Puts `bytes` (or a folder) in the file's place and loads it as T.
+    // `edit`: a change a checksum cannot tell from a save (the checksum was made to fit again).
     template <class T, class Equal>
     void Try(const std::string& context, const std::optional<std::string>& bytes, const T& original,
-             SaveLoadMethods method, Equal&& equal, bool damaged = true) {
+             SaveLoadMethods method, Equal&& equal, bool damaged = true, bool edit = false) {
         SaveLoadManager::SetFileSystem(
             &_memory);  // start-up clean-up has nothing to do; keeps the state fresh
         std::string ignored;
@@ -85,6 +93,8 @@ class DamageTest : public ::testing::Test {
             EXPECT_EQ(log.Entries().size(), 0u) << context;
             if (equal(*loaded, original)) {
                 ++_tally.loadedIntact;
+            } else if (edit) {
+                ++_tally.edits;
             } else {
                 ++_tally.misloaded;
                 EXPECT_EQ(method, SaveLoadMethods::Json) << context << ": silent misload";
@@ -132,9 +142,36 @@ class DamageTest : public ::testing::Test {
                     if (HasFailure()) return;
                 }
             }
+            // Huge lengths and counts wherever four bytes can stand, as damage and, for Binary with
+            // its checksum made to fit, as an edit that reaches the payload's decoder.
+            for (const std::uint32_t huge : {0xFFFFFFFFu, 0x7FFFFFFFu, 0x00010001u}) {
+                for (std::size_t at = 0; at + 4 <= valid.size(); ++at) {
+                    std::string bad = valid;
+                    for (int k = 0; k < 4; ++k) bad[at + k] = static_cast<char>((huge >> (8 * k)) & 0xFF);
+                    const std::string where =
+                        name + " length " + std::to_string(huge) + " at " + std::to_string(at);
+                    Try(where, bad, record, method, equal);
+                    if (method == SaveLoadMethods::Binary && at + 8 <= valid.size()) {
+                        bad.resize(bad.size() - 4);
+                        saveio::PutU32(bad, Crc32(bad));
+                        Try(where + ", checksum fitted", bad, record, method, equal, true, true);
+                    }
+                }
+                if (HasFailure()) return;
+            }
             Try(name + " as a folder", std::nullopt, record, method, equal);
             const std::string otherBytes = ValidBytes(Decoy{}, method);
             Try(name + " holding another type", otherBytes, record, method, equal, false);
+            for (SaveLoadMethods other : kAllMethods) {
+                if (other == method) continue;
+                Try(name + " holding a " + std::string(SaveLoadMethodName(other)) + " file",
+                    ValidBytes(record, other), record, method, equal, false);
+            }
+            if (IsEncrypted(method)) {
+                SaveLoadManager::SetMethod(method, "another key");
+                EXPECT_TRUE(SaveLoadManager::Save(record, "victim", "Memory/"));
+                Try(name + " sealed under another key", *_memory.Contents(kPath), record, method, equal);
+            }
             Try(name + " intact", valid, record, method, equal, false);
             if (HasFailure()) return;
         }
@@ -170,9 +207,9 @@ TEST_F(DamageTest, NoDamagedFileLoadsAsARecord) {
            });
     Try("empty", std::string(), SmallRecord{}, SaveLoadMethods::Binary, same);
     std::printf(
-        "damaged files: %ld tried; %ld refused (%ld set aside, %ld left in place), %ld read back intact, "
-        "%ld Json misloads\n",
-        _tally.tried, _tally.refused, _tally.setAside, _tally.leftInPlace, _tally.loadedIntact,
+        "damaged files: %ld tried, 0 crashes; %ld refused (%ld set aside, %ld left in place), %ld read back "
+        "intact, %ld Binary edits with a fitted checksum read as edited, %ld silent misloads (all Json)\n",
+        _tally.tried, _tally.refused, _tally.setAside, _tally.leftInPlace, _tally.loadedIntact, _tally.edits,
         _tally.misloaded);
 }
 
@@ -203,6 +240,41 @@ TEST_F(SaveFixture, DamagedFilesOnDiskAreSetAside) {
             << "the place is free again";
         fs::remove_all(Base() / "Memory");
     }
+}
+
+// What only a real file system holds, in a record's place: nothing hangs on a FIFO, no link is
+// followed (not even to an intact save), and each is one log line.
+TEST_F(SaveFixture, SpecialFilesInARecordsPlaceLoadAsNothing) {
+    int tried = 0;
+    for (SaveLoadMethods m : kAllMethods) {
+        SaveLoadManager::SetMethod(m);
+        ASSERT_TRUE(SaveLoadManager::Save(SmallRecord{1, true, "x"}, "intact", "Disk/"));
+        const fs::path place = Base() / "Memory" / "f";
+        const struct {
+            const char* what;
+            std::function<void()> make;
+            LogLevel level;
+        } cases[] = {
+            {"a FIFO", [&] { ASSERT_EQ(::mkfifo(place.c_str(), 0600), 0); }, LogLevel::Warning},
+            {"a link to an intact save", [&] { fs::create_symlink(Base() / "Disk" / "intact", place); },
+             LogLevel::Error},
+            {"a link to a folder", [&] { fs::create_directory_symlink(Base() / "Disk", place); },
+             LogLevel::Error},
+            {"a dangling link", [&] { fs::create_symlink(Base() / "nothing", place); }, LogLevel::Error},
+        };
+        for (const auto& c : cases) {
+            fs::remove_all(Base() / "Memory");
+            fs::create_directories(Base() / "Memory");
+            c.make();
+            log.Clear();
+            ++tried;
+            EXPECT_FALSE(SaveLoadManager::Load<SmallRecord>("f", "Memory/")) << c.what;
+            EXPECT_EQ(log.Entries().size(), 1u) << c.what;
+            EXPECT_EQ(log.Count(c.level), 1) << c.what;
+        }
+    }
+    EXPECT_TRUE(SaveLoadManager::Load<SmallRecord>("intact", "Disk/"));
+    std::printf("special files: %d tried, 0 crashes, 0 hangs, 0 loads\n", tried);
 }
 
 }  // namespace

@@ -65,20 +65,47 @@ TEST_P(MethodTest, ExtremeValuesKeepTheirBits) {
     }
 }
 
-TEST_P(MethodTest, ReadsWhateverMethodAFileDeclaresUnlessEncryptionIsRequired) {
+TEST_P(MethodTest, EachMethodReadsOnlyItsOwnFiles) {
+    // A hand-written Json file must not pass for a Binary save, nor a plain one for an encrypted save.
     const SmallRecord record{7, true, "seven"};
     for (SaveLoadMethods written : kAllMethods) {
         SaveLoadManager::SetMethod(written);
         ASSERT_TRUE(SaveLoadManager::Save(record, "small", "Memory/"));
+        const std::string bytes = Slurp(Base() / "Memory" / "small");
         SaveLoadManager::SetMethod(GetParam());
         log.Clear();
         const auto loaded = SaveLoadManager::Load<SmallRecord>("small", "Memory/");
-        const bool refused = IsEncrypted(GetParam()) && !IsEncrypted(written);
-        EXPECT_EQ(loaded.has_value(), !refused) << SaveLoadMethodName(written);
-        if (loaded) {
-            EXPECT_EQ(*loaded, record);
+        const std::string context = std::string(SaveLoadMethodName(written)) + " file";
+        if (written == GetParam()) {
+            EXPECT_EQ(loaded, record) << context;
+            EXPECT_TRUE(log.Entries().empty()) << context;
+            continue;
         }
-        EXPECT_EQ(Warnings(), refused ? 1 : 0);
+        EXPECT_FALSE(loaded) << context;
+        ASSERT_EQ(log.Entries().size(), 1u) << context;
+        EXPECT_EQ(Warnings(), 1) << context;
+        EXPECT_NE(log.Entries()[0].text.find("a " + std::string(SaveLoadMethodName(written)) +
+                                             " file, but this saver reads " +
+                                             std::string(SaveLoadMethodName(GetParam()))),
+                  std::string::npos)
+            << log.Entries()[0].text;
+        EXPECT_EQ(Slurp(Base() / "Memory" / "small"), bytes) << context << ": an intact file stays";
+    }
+}
+
+TEST_P(MethodTest, BytesAfterTheRecordAreDamage) {
+    SaveLoadManager::SetMethod(GetParam());
+    ASSERT_TRUE(SaveLoadManager::Save(SmallRecord{7, true, "seven"}, "small", "Memory/"));
+    const std::string valid = Slurp(Base() / "Memory" / "small");
+    for (const std::string& tail : {std::string(1, '\0'), std::string("x"), valid}) {
+        if (GetParam() == SaveLoadMethods::Json && tail == std::string(1, 'x')) continue;
+        Spit(Base() / "Memory" / "small", valid + tail);
+        log.Clear();
+        EXPECT_FALSE(SaveLoadManager::Load<SmallRecord>("small", "Memory/")) << tail.size();
+        ASSERT_EQ(Warnings(), 1);
+        EXPECT_NE(log.Entries()[0].text.find("set aside"), std::string::npos) << log.Entries()[0].text;
+        fs::remove_all(Base() / "Memory");
+        fs::create_directories(Base() / "Memory");
     }
 }
 
@@ -266,23 +293,6 @@ TEST_F(SaveFixture, DeleteSaveAndDeleteSaveFolder) {
     SaveLoadManager::DeleteSaveFolder("Memory/");
     EXPECT_TRUE(NamesIn(Base()).empty()) << "no trash folder may stay behind";
     EXPECT_TRUE(log.Entries().empty());
-}
-
-TEST_F(SaveFixture, LinksAreFollowedOnTheWayInButNeverWhenDeleting) {
-    // A data folder reached through a link works; a link inside a deleted folder is removed, not followed.
-    const fs::path elsewhere = _root / "elsewhere";
-    fs::create_directories(elsewhere);
-    Spit(elsewhere / "precious", "keep me");
-    fs::create_directories(Base());
-    fs::create_directory_symlink(elsewhere, Base() / "Linked");
-    ASSERT_TRUE(SaveLoadManager::Save(SmallRecord{1, true, "through"}, "f", "Linked/"));
-    EXPECT_TRUE(fs::exists(elsewhere / "f"));
-    ASSERT_TRUE(SaveLoadManager::Save(SmallRecord{}, "g", "Memory/"));
-    fs::create_directory_symlink(elsewhere, Base() / "Memory" / "link");
-    SaveLoadManager::DeleteSaveFolder("Memory/");
-    EXPECT_FALSE(fs::exists(Base() / "Memory"));
-    EXPECT_EQ(Slurp(elsewhere / "precious"), "keep me");
-    EXPECT_EQ(Errors(), 0);
 }
 
 TEST_F(SaveFixture, TextRecordsRoundTrip) {

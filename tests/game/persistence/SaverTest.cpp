@@ -168,5 +168,28 @@ TEST_F(GameSceneSettingsTest, LoadOnlyReadsDeleteFromMemoryDeletesAndResetIsIgno
     EXPECT_TRUE(Exists("Disk", "SceneSettings.sceneSettings"));
 }
 
+// Two savers of one level writing one file: the last writer would win and the other's record be
+// lost, so the level says so when it loads. Trailing slashes and where the name ends do not matter.
+TEST_F(GameSceneSettingsTest, TwoSaversOfOneSceneWritingOneFileAreWarnedAboutWhenTheyWake) {
+    rt.CreateObject("A").AddComponent<GameSceneSettings>();
+    auto& other = rt.CreateObject("B").AddComponent<GameSceneSettings>();
+    other.SetEnabled(false);
+    other.FileName = "Scene";
+    other.SaveFileExtension = "Settings.sceneSettings";
+    other._memFolderName = "Memory";
+    LogCapture capture;
+    other.SetEnabled(true);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning,
+                                 "Savers 'A' and 'B' both write Memory/SceneSettings.sceneSettings: the last one to "
+                                 "save wins; give each its own FileName"));
+
+    auto& own = rt.CreateObject("C").AddComponent<GameSceneSettings>();
+    own.SetEnabled(false);
+    own.FileName = "OtherSettings";
+    capture.Clear();
+    own.SetEnabled(true);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 0) << "a saver with its own file is fine";
+}
+
 }  // namespace
 }  // namespace kep

@@ -22,6 +22,8 @@ AIAction::WarmList AIActionPathfindPatrol2D::MemoryToWarm() const {
 
 void AIActionPathfindPatrol2D::PerformAction() {
     if (waypoints.empty()) return;
+    // Points handed over after initialisation (or a current point destroyed since) start at the first.
+    if (!currentWaypoint) currentWaypoint = waypoints.front();
     SetPatrolTarget();
     CharacterPathfinder2D* pathfinder = _characterPathfinder2D.Get();
     Transform* point = currentWaypoint.Get();

@@ -1,7 +1,9 @@
 #pragma once
 // Walks between waypoints: heads for the current one, and once there waits `delay` seconds and picks
 // the next at random among all of them (possibly the same). The wait outlives the patrol state: a
-// patrol left and re-entered mid-wait still gets its next point when the wait ends.
+// patrol left and re-entered mid-wait still gets its next point when the wait ends. Code may hand
+// the patrol its points after initialisation: the first perform with points and no current one
+// heads for the first.
 #include <vector>
 
 #include "engine/Object.hpp"

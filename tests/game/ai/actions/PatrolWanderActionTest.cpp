@@ -81,6 +81,18 @@ TEST_F(PatrolActionTest, WithoutWaypointsDoesNothing) {
     EXPECT_FALSE(patrol->currentWaypoint);
 }
 
+TEST_F(PatrolActionTest, PointsHandedOverAfterInitialisationAreWalked) {
+    patrol->waypoints.clear();
+    Begin();
+    Frames(2);
+    ASSERT_EQ(pathfinder->requests, 0);
+    patrol->waypoints = {b, a};
+    Frames(3);
+    EXPECT_EQ(patrol->currentWaypoint, b) << "the first of the points given";
+    ASSERT_EQ(pathfinder->requests, 3);
+    EXPECT_EQ(pathfinder->requestedEnds.back(), b->Position());
+}
+
 class WanderActionTest : public test::ActionFixture {};
 
 TEST_F(WanderActionTest, WithOneEnemyPointWalksThereAndStaysRepickingItEveryRest) {

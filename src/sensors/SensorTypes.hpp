@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kep {
+
+class TypeRegistry;
+
+void RegisterSensorTypes(TypeRegistry& registry);
+
+}  // namespace kep
