@@ -41,7 +41,7 @@ constexpr const char* kPlayOptions =
     "      --every K           with --shots: every K-th frame\n"
     "      --input FILE        headless: an input script (see the README); a line it cannot carry out\n"
     "                          ends the run with exit 1\n"
-    "      --overlays LIST     debug overlays: all, or some of colliders,zones,cones,noise,paths,ai\n"
+    "      --overlays LIST     debug overlays: all, or some of colliders,zones,cones,noise,paths,ai,flow\n"
     "      --size WxH          window or frame size in pixels (default 1280x720)\n"
     "      --help, -h          these options alone\n";
 

@@ -18,6 +18,7 @@
 #include "engine/Component.hpp"
 #include "engine/Object.hpp"
 #include "engine/Routine.hpp"
+#include "engine/SceneObject.hpp"
 #include "engine/Transform.hpp"
 #include "engine/Vec.hpp"
 
