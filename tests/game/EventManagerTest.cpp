@@ -237,6 +237,7 @@ struct Base {
     int baseCalls = 0;
     virtual ~Base() = default;
     virtual void Hear(std::string_view) { ++baseCalls; }
+    void Note(std::string_view) { ++baseCalls; }
 };
 struct Padding {
     virtual ~Padding() = default;
@@ -296,6 +297,30 @@ TEST_F(EventManagerTest, HandlerIdentityIsObjectAndOperation) {
     EXPECT_EQ(d.baseCalls, 0);
     channel.Unsubscribe({static_cast<Base*>(&d), &Base::Hear});
     EXPECT_EQ(channel.Count(), 0u);
+
+    // A base operation converted to a member pointer of the derived class is still that operation
+    // on that object, virtual or not, in either order of subscribing and unsubscribing.
+    using DerivedOp = void (Derived::*)(std::string_view);
+    const DerivedOp convertedHear = &Base::Hear;
+    const DerivedOp convertedNote = &Base::Note;
+    const std::vector<std::pair<Handler, Handler>> spellings = {
+        {{&d, convertedHear}, {&d, &Base::Hear}},
+        {{&d, &Base::Hear}, {&d, convertedHear}},
+        {{&d, convertedNote}, {static_cast<Base*>(&d), &Base::Note}},
+        {{static_cast<Base*>(&d), &Base::Note}, {&d, convertedNote}},
+    };
+    for (const auto& [subscribed, same] : spellings) {
+        EXPECT_TRUE(subscribed == same);
+        EXPECT_FALSE((Handler{&d, convertedHear} == Handler{&d, convertedNote}));
+        Subscribe(channel, subscribed);
+        channel.Unsubscribe(same);
+        EXPECT_EQ(channel.Count(), 0u);
+    }
+    d.derivedCalls = 0;
+    Subscribe(channel, {&d, convertedHear});
+    EventManager::OnEventTriggerByName("x");
+    EXPECT_EQ(d.derivedCalls, 1);
+    channel.Unsubscribe({&d, &Base::Hear});
 
     Subscribe(channel, FreeHandler);
     g_freeCalls = 0;

@@ -47,11 +47,47 @@ struct EventVector3 {
 template <class Sig>
 class EventHandler;
 
+namespace detail {
+
+// Where a member call lands: the address the operation runs on (the object plus the pointer's own
+// this-adjustment) and the function word. Two handlers of one object and operation agree on both
+// however they were spelled: {&d, &Base::F}, {static_cast<Base*>(&d), &Base::F}, or {&d, p} with p
+// a `void (Derived::*)()` converted from &Base::F, whose adjustment moves from the object pointer
+// into the member pointer. Decoded per the Itanium C++ ABI: {ptr, adj}; on ARM adj is doubled and
+// its low bit marks a virtual function.
+struct MemberCallTarget {
+    const void* receiver;
+    std::uintptr_t function;
+    bool isVirtualOnArm;
+
+    friend bool operator==(const MemberCallTarget&, const MemberCallTarget&) = default;
+};
+
+struct ItaniumMemberPointer {
+    std::uintptr_t ptr;
+    std::ptrdiff_t adj;
+};
+
+[[nodiscard]] inline MemberCallTarget DecodeMemberCall(const void* object, const unsigned char* bytes) noexcept {
+    ItaniumMemberPointer rep;
+    std::memcpy(&rep, bytes, sizeof rep);
+#if defined(__arm__) || defined(__aarch64__)
+    const std::ptrdiff_t adjust = rep.adj >> 1;
+    const bool isVirtual = (rep.adj & 1) != 0;
+#else
+    const std::ptrdiff_t adjust = rep.adj;
+    const bool isVirtual = false;  // carried in ptr's low bit
+#endif
+    return {static_cast<const unsigned char*>(object) + adjust, rep.ptr, isVirtual};
+}
+
+}  // namespace detail
+
 // A callable with an identity, small enough to copy freely and trivially (the bus copies handlers
 // into immutable lists). Three ways to build one:
-// - (object, &Class::Operation): identity is the object and the member function. The object is
-//   first converted to the class that declares the operation, so {this, &Base::F} built in a
-//   derived class and in the base itself are the same handler.
+// - (object, &Class::Operation): identity is the object and the member function, compared by where
+//   the call lands, so {this, &Base::F} built in a derived class, in the base itself, or with
+//   &Base::F converted to a member pointer of the derived class are the same handler.
 // - a free function: identity is the function.
 // - (key, callable): identity is the key alone; the callable may capture at most two pointers'
 //   worth of trivially copyable state (e.g. [this] or [&a, &b]).
@@ -89,7 +125,7 @@ public:
                       "an event handler callable must be trivially copyable (capture pointers, not objects)");
         assert(key != nullptr);
         _object = const_cast<void*>(key);
-        _keyed = true;
+        _kind = Kind::Keyed;
         ::new (static_cast<void*>(_storage)) F(std::move(callable));
         _invoke = [](const EventHandler& self, Args... args) -> R {
             const F& f = *std::launder(reinterpret_cast<const F*>(self._storage));
@@ -105,8 +141,17 @@ public:
 
     // Same (object, operation), or same key for keyed handlers.
     friend bool operator==(const EventHandler& a, const EventHandler& b) {
-        if (a._object != b._object || a._keyed != b._keyed) return false;
-        return a._keyed || std::memcmp(a._storage, b._storage, kStorageSize) == 0;
+        if (a._kind != b._kind) return false;
+        switch (a._kind) {
+            case Kind::Member:
+                return detail::DecodeMemberCall(a._object, a._storage) ==
+                       detail::DecodeMemberCall(b._object, b._storage);
+            case Kind::Function:
+                return std::memcmp(a._storage, b._storage, kStorageSize) == 0;
+            case Kind::Keyed:
+                break;
+        }
+        return a._object == b._object;
     }
 
 private:
@@ -115,7 +160,10 @@ private:
 
     template <class C, class M>
     void BindMember(C* object, M operation) {
+        static_assert(sizeof(M) == sizeof(detail::ItaniumMemberPointer),
+                      "member-function pointers are {ptr, adj} pairs in the ABIs we build for");
         static_assert(sizeof(M) <= kStorageSize);
+        _kind = Kind::Member;
         assert(object != nullptr && operation != nullptr);
         _object = const_cast<void*>(static_cast<const void*>(object));
         std::memcpy(_storage, &operation, sizeof(M));
@@ -126,11 +174,13 @@ private:
         };
     }
 
+    enum class Kind : unsigned char { Member, Function, Keyed };
+
     void* _object = nullptr;
     // Operation bytes (zero-filled so identities compare bytewise) or the keyed callable.
     alignas(void*) unsigned char _storage[kStorageSize] = {};
     R (*_invoke)(const EventHandler&, Args...) = nullptr;
-    bool _keyed = false;
+    Kind _kind = Kind::Function;
 };
 
 namespace detail {
