@@ -1,6 +1,7 @@
 #include "framework/save/SaveLoadManager.hpp"
 
 #include <cerrno>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -12,11 +13,41 @@
 namespace kep {
 namespace {
 
+struct SavePoint {
+    SavePointReport report;
+    // Commit results to hand to their callers, in order.
+    std::vector<std::pair<SaveLoadManager::CommitDone, CommitResult>> commitNotices;
+    std::vector<std::string> failedFiles;
+};
+
+// One change to the disk. Everything it needs is resolved when it is made (paths, the file system,
+// the encoded bytes), so it can run later without asking the runtime or the current method.
+struct DiskOp {
+    enum class Kind { Write, DeleteFile, DeleteFolder, Commit, EndSavePoint };
+
+    DiskOp(Kind k, FileSystem* f, std::filesystem::path p = {}, std::filesystem::path d = {},
+           std::string b = {})
+        : kind(k), fs(f), path(std::move(p)), destination(std::move(d)), bytes(std::move(b)) {}
+
+    Kind kind;
+    FileSystem* fs = nullptr;
+    std::filesystem::path path;         // the file, the folder, or the commit's source
+    std::filesystem::path destination;  // the commit's
+    std::string bytes;
+    SaveLoadManager::CommitDone onCommit = nullptr;
+    std::shared_ptr<SavePoint> savePoint;   // null outside save points
+    SaveLoadManager::SavePointDone onDone;  // EndSavePoint only
+};
+
 struct State {
     SaveLoadMethods method = SaveLoadMethods::Binary;
     std::string key = std::string(SaveLoadManager::DefaultEncryptionKey);
     FileSystem* files = nullptr;
     std::set<std::string> recovered;
+    std::shared_ptr<SavePoint> open;
+    int openDepth = 0;
+    // Save points that have run, waiting to be reported on the main thread.
+    std::vector<std::pair<std::shared_ptr<SavePoint>, SaveLoadManager::SavePointDone>> finished;
 };
 
 State& Shared() {
@@ -87,6 +118,123 @@ void RecoverTree(FileSystem& fs, const std::filesystem::path& folder, int depth)
     }
 }
 
+// Runs one change; false with the reason in `error` when it failed. A commit's result goes to
+// `commit`.
+bool RunOp(const DiskOp& op, std::string& error, CommitResult& commit) {
+    FileSystem& fs = *op.fs;
+    switch (op.kind) {
+        case DiskOp::Kind::Write: {
+            if (!MakeFolders(fs, op.path.parent_path(), &error) || !WriteFileAtomic(fs, op.path, op.bytes, &error)) {
+                error = "SaveLoadManager: " + error;
+                return false;
+            }
+            return true;
+        }
+        case DiskOp::Kind::DeleteFile: {
+            const FileKind kind = fs.Kind(op.path);
+            if (kind == FileKind::Missing) return true;
+            if (kind == FileKind::Folder) {
+                error = "SaveLoadManager: cannot delete the save " + op.path.string() + ": it is a folder";
+                return false;
+            }
+            if (const int err = fs.RemoveFile(op.path); err != 0 && err != ENOENT) {
+                error = FileError("SaveLoadManager: could not delete", op.path, "", err);
+                return false;
+            }
+            SyncFolder(fs, op.path.parent_path());
+            return true;
+        }
+        case DiskOp::Kind::DeleteFolder: {
+            if (fs.Kind(op.path) == FileKind::Missing) return true;
+            const std::filesystem::path trash =
+                op.path.parent_path() / ("." + op.path.filename().string() + std::string(kTrashSuffix));
+            if (!RemoveTree(fs, trash, &error)) {
+                error = "SaveLoadManager: " + error;
+                return false;
+            }
+            if (const int err = fs.Rename(op.path, trash); err != 0) {
+                error = FileError("SaveLoadManager: could not delete", op.path, "", err);
+                return false;
+            }
+            SyncFolder(fs, op.path.parent_path());
+            if (!RemoveTree(fs, trash, &error)) {
+                error = "SaveLoadManager: " + error;
+                return false;
+            }
+            return true;
+        }
+        case DiskOp::Kind::Commit: {
+            if (op.savePoint && !op.savePoint->failedFiles.empty()) {
+                std::string files;
+                for (const std::string& f : op.savePoint->failedFiles) files += (files.empty() ? "" : ", ") + f;
+                error = "SaveLoadManager: not committing " + op.destination.string() + ": " + files +
+                        " could not be written; it is left as it was";
+                commit = CommitResult::Failed;
+                return false;
+            }
+            commit = kep::CommitFolder(fs, op.path, op.destination, &error);
+            if (commit == CommitResult::Failed) {
+                error = "SaveLoadManager: " + error;
+                return false;
+            }
+            return true;
+        }
+        case DiskOp::Kind::EndSavePoint:
+            return true;
+    }
+    return true;
+}
+
+// Runs one change and keeps what its save point must report.
+void Execute(const DiskOp& op) {
+    std::string error;
+    CommitResult commit = CommitResult::Failed;
+    const bool ok = RunOp(op, error, commit);
+    SavePoint* point = op.savePoint.get();
+    if (point == nullptr) {
+        // Outside a save point the caller is on the main thread and waits for the result.
+        if (!ok) Log::Error(error);
+        if (op.kind == DiskOp::Kind::Commit && op.onCommit) op.onCommit(commit);
+        return;
+    }
+    if (!ok) {
+        point->report.errors.push_back(error);
+        point->report.ok = false;
+    }
+    if (op.kind == DiskOp::Kind::Write) {
+        point->report.writes.push_back({op.path, ok});
+        if (!ok) point->failedFiles.push_back(op.path.filename().string());
+    } else if (op.kind == DiskOp::Kind::Commit) {
+        if (commit == CommitResult::Committed) point->report.committed = true;
+        if (commit == CommitResult::SourceMissing) point->report.ok = false;
+        if (op.onCommit) point->commitNotices.emplace_back(op.onCommit, commit);
+    } else if (op.kind == DiskOp::Kind::EndSavePoint) {
+        Shared().finished.emplace_back(op.savePoint, op.onDone);
+    }
+}
+
+// Hands a change to the disk over: it runs in order after every change handed over before it.
+void Submit(DiskOp op) {
+    Execute(op);
+}
+
+// Changes made outside a save point run after everything handed over before them; their errors
+// are logged before this returns.
+void RunNow(DiskOp op) {
+    SaveLoadManager::FinishPendingWrites();
+    Execute(op);
+}
+
+void Run(DiskOp op) {
+    State& s = Shared();
+    if (s.open) {
+        op.savePoint = s.open;
+        Submit(std::move(op));
+    } else {
+        RunNow(std::move(op));
+    }
+}
+
 }  // namespace
 
 void SaveLoadManager::SetMethod(SaveLoadMethods method, std::string encryptionKey) {
@@ -108,6 +256,7 @@ FileSystem& SaveLoadManager::Files() {
 }
 
 FileSystem* SaveLoadManager::SetFileSystem(FileSystem* fileSystem) {
+    FinishPendingWrites();
     State& s = Shared();
     FileSystem* previous = s.files != nullptr ? s.files : &RealFileSystem();
     s.files = fileSystem == &RealFileSystem() ? nullptr : fileSystem;
@@ -140,19 +289,35 @@ std::filesystem::path SaveLoadManager::FilePath(std::string_view fileName, std::
 
 bool SaveLoadManager::SaveValueFile(std::string_view recordType, std::uint32_t version, const SaveValue& data,
                                     std::string_view fileName, std::string_view folderName) {
+    // A save that cannot even be handed over still keeps its save point from committing.
+    const auto refused = [&] {
+        if (SavePoint* point = Shared().open.get()) {
+            point->report.ok = false;
+            point->failedFiles.emplace_back(fileName);
+        }
+        return false;
+    };
     const std::filesystem::path path = FilePath(fileName, folderName);
-    if (path.empty()) return false;
+    if (path.empty()) return refused();
     EnsureRecovered();
     const State& s = Shared();
     std::string bytes, error;
     SaveFileHeader header{s.method, std::string(recordType), version};
     if (!EncodeSaveFile(header, data, s.key, bytes, &error)) {
         Log::Error("SaveLoadManager: cannot save " + path.string() + ": " + error);
-        return false;
+        return refused();
     }
-    FileSystem& fs = Files();
-    if (!MakeFolders(fs, path.parent_path(), &error) || !WriteFileAtomic(fs, path, bytes, &error)) {
-        Log::Error("SaveLoadManager: " + error);
+    State& shared = Shared();
+    DiskOp op(DiskOp::Kind::Write, &Files(), path, {}, std::move(bytes));
+    if (shared.open) {
+        op.savePoint = shared.open;
+        Submit(std::move(op));
+        return true;
+    }
+    FinishPendingWrites();
+    CommitResult unused = CommitResult::Failed;
+    if (!RunOp(op, error, unused)) {
+        Log::Error(error);
         return false;
     }
     return true;
@@ -165,6 +330,8 @@ std::optional<SaveLoadManager::LoadedFile> SaveLoadManager::LoadValueFile(std::s
     const std::filesystem::path path = FilePath(fileName, folderName);
     if (path.empty()) return std::nullopt;
     EnsureRecovered();
+    // A read sees every write handed over before it.
+    FinishPendingWrites();
     FileSystem& fs = Files();
     const State& s = Shared();
 
@@ -221,39 +388,14 @@ void SaveLoadManager::DeleteSave(std::string_view fileName, std::string_view fol
     const std::filesystem::path path = FilePath(fileName, folderName);
     if (path.empty()) return;
     EnsureRecovered();
-    FileSystem& fs = Files();
-    const FileKind kind = fs.Kind(path);
-    if (kind == FileKind::Missing) return;
-    if (kind == FileKind::Folder) {
-        Log::Error("SaveLoadManager: cannot delete the save " + path.string() + ": it is a folder");
-        return;
-    }
-    if (const int err = fs.RemoveFile(path); err != 0 && err != ENOENT) {
-        Log::Error(FileError("SaveLoadManager: could not delete", path, "", err));
-        return;
-    }
-    SyncFolder(fs, path.parent_path());
+    Run(DiskOp(DiskOp::Kind::DeleteFile, &Files(), path));
 }
 
 void SaveLoadManager::DeleteSaveFolder(std::string_view folderName) {
     const std::filesystem::path path = FolderPath(folderName);
     if (path.empty()) return;
     EnsureRecovered();
-    FileSystem& fs = Files();
-    if (fs.Kind(path) == FileKind::Missing) return;
-    const std::filesystem::path trash =
-        path.parent_path() / ("." + path.filename().string() + std::string(kTrashSuffix));
-    std::string error;
-    if (!RemoveTree(fs, trash, &error)) {
-        Log::Error("SaveLoadManager: " + error);
-        return;
-    }
-    if (const int err = fs.Rename(path, trash); err != 0) {
-        Log::Error(FileError("SaveLoadManager: could not delete", path, "", err));
-        return;
-    }
-    SyncFolder(fs, path.parent_path());
-    if (!RemoveTree(fs, trash, &error)) Log::Error("SaveLoadManager: " + error);
+    Run(DiskOp(DiskOp::Kind::DeleteFolder, &Files(), path));
 }
 
 bool SaveLoadManager::SaveText(std::string_view recordType, std::string_view text, std::string_view fileName,
@@ -276,18 +418,70 @@ std::optional<std::string> SaveLoadManager::LoadText(std::string_view recordType
 }
 
 CommitResult SaveLoadManager::CommitFolder(std::string_view sourceFolderName,
-                                           std::string_view destinationFolderName) {
+                                           std::string_view destinationFolderName, CommitDone onDone) {
     const std::filesystem::path source = FolderPath(sourceFolderName);
     const std::filesystem::path destination = FolderPath(destinationFolderName);
-    if (source.empty() || destination.empty()) return CommitResult::Failed;
+    if (source.empty() || destination.empty()) {
+        if (Shared().open) Shared().open->report.ok = false;
+        if (onDone) onDone(CommitResult::Failed);
+        return CommitResult::Failed;
+    }
     EnsureRecovered();
+    DiskOp op(DiskOp::Kind::Commit, &Files(), source, destination);
+    op.onCommit = onDone;
+    State& s = Shared();
+    if (s.open) {
+        op.savePoint = s.open;
+        Submit(std::move(op));
+        return CommitResult::Pending;
+    }
+    FinishPendingWrites();
     std::string error;
-    const CommitResult result = kep::CommitFolder(Files(), source, destination, &error);
-    if (result == CommitResult::Failed) Log::Error("SaveLoadManager: " + error);
+    CommitResult result = CommitResult::Failed;
+    if (!RunOp(op, error, result)) Log::Error(error);
+    if (onDone) onDone(result);
     return result;
 }
 
+void SaveLoadManager::BeginSavePoint() {
+    State& s = Shared();
+    if (s.openDepth++ == 0) s.open = std::make_shared<SavePoint>();
+}
+
+void SaveLoadManager::EndSavePoint(SavePointDone onDone) {
+    State& s = Shared();
+    if (s.openDepth == 0) return;
+    if (--s.openDepth > 0) return;
+    DiskOp op(DiskOp::Kind::EndSavePoint, nullptr);
+    op.savePoint = std::move(s.open);
+    op.onDone = std::move(onDone);
+    Submit(std::move(op));
+    ReportFinishedWrites();
+}
+
+bool SaveLoadManager::FinishPendingWrites(std::chrono::milliseconds) {
+    ReportFinishedWrites();
+    return true;
+}
+
+void SaveLoadManager::ReportFinishedWrites() {
+    State& s = Shared();
+    // Callbacks may start another save point; take the list first.
+    auto finished = std::move(s.finished);
+    s.finished.clear();
+    for (auto& [point, onDone] : finished) {
+        for (const std::string& error : point->report.errors) Log::Error(error);
+        for (const auto& [notify, result] : point->commitNotices) notify(result);
+        if (onDone) onDone(point->report);
+    }
+}
+
+bool SaveLoadManager::WritesPending() {
+    return !Shared().finished.empty();
+}
+
 void SaveLoadManager::RecoverAtStartUp() {
+    FinishPendingWrites();
     const std::filesystem::path base = BasePath();
     if (base.empty()) return;
     Shared().recovered.insert(base.string());

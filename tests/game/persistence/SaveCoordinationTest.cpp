@@ -15,6 +15,8 @@
 #include "game/persistence/KepGameSaveManager.hpp"
 #include "game/persistence/KepMMPersistent.hpp"
 #include "game/persistence/KepPersistenceManager.hpp"
+#include "game/persistence/SaverBase.hpp"
+#include "support/FaultyFileSystem.hpp"
 
 namespace kep {
 namespace {
@@ -50,6 +52,69 @@ TEST_F(SaveCoordinationTest, CommittingRaisesSaveThenSaveToDiskAndQuittingDelete
     rt.Quit();
     EXPECT_EQ(events.names, (std::vector<std::string>{"DeleteFromMemory", "OnApplicationQuit"}));
     EXPECT_EQ(manager.PointOfEntryID, 0);
+}
+
+// A saver of one number, written the way game savers are.
+class MarkerSaver : public KepSaver<Marker> {
+  public:
+    MarkerSaver() : KepSaver("Marker", ".marker") {}
+    int value = 0;
+    void OnGameEvent(const GameEvent& e) override {
+        if (e.EventName == "Save") SaveToMemory(Marker{value});
+    }
+};
+
+bool ErrorMentions(const LogCapture& log, std::string_view text) {
+    for (const LogEntry& e : log.Entries())
+        if (e.level == LogLevel::Error && e.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(SaveCoordinationTest, ASavePointWhoseWritesFailKeepsTheCommittedSaveAndSaysSo) {
+    auto& manager = rt.CreateObject("SaveManager").AddComponent<KepGameSaveManager>();
+    rt.CreateObject("Copier").AddComponent<FileCopier>();
+    auto& first = rt.CreateObject("First").AddComponent<MarkerSaver>();
+    auto& second = rt.CreateObject("Second").AddComponent<MarkerSaver>();
+    second.FileName = "Other";
+    rt.Tick(0.02f);
+    const auto savePoint = [&](int value) {
+        first.value = second.value = value;
+        manager.SaveGameToDisk();
+        return manager.WaitForSave();
+    };
+    ASSERT_TRUE(savePoint(1));
+    ASSERT_EQ(Read("Marker.marker", "Disk/"), 1);
+
+    // A full disk fails every write, or only one saver's (the later registered hears "Save"
+    // first): either way nothing is committed.
+    struct Case {
+        const char* what;
+        std::vector<int> failingWrites;  // which writes from now fail (1-based)
+        std::vector<const char*> named;  // files the log must name
+    };
+    const Case cases[] = {{"disk full", {1, 2, 3, 4, 5, 6, 7, 8}, {"Marker.marker", "Other.marker"}},
+                          {"one write fails", {1}, {"Other.marker"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultyFileSystem faulty(RealFileSystem());
+        SaveLoadManager::SetFileSystem(&faulty);
+        for (int n : c.failingWrites) faulty.FailCall(FsCall::Write, n, ENOSPC);
+        LogCapture log;
+        EXPECT_FALSE(savePoint(2));
+        SaveLoadManager::SetFileSystem(nullptr);
+        EXPECT_TRUE(manager.LastSaveFailed()) << "a toast can show it";
+        EXPECT_FALSE(log.Contains("Files copied successfully!"));
+        for (const char* file : c.named) EXPECT_TRUE(ErrorMentions(log, file)) << file;
+        EXPECT_TRUE(ErrorMentions(log, "save point failed"));
+        EXPECT_EQ(Read("Marker.marker", "Disk/"), 1) << "the committed save is kept";
+        EXPECT_EQ(Read("Other.marker", "Disk/"), 1);
+    }
+
+    LogCapture log;
+    EXPECT_TRUE(savePoint(3));
+    EXPECT_FALSE(manager.LastSaveFailed());
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Files copied successfully!"));
+    EXPECT_EQ(Read("Other.marker", "Disk/"), 3);
 }
 
 TEST_F(SaveCoordinationTest, ATerminalWithoutSaveManagerDoesNothing) {
