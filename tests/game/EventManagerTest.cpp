@@ -472,6 +472,30 @@ TEST_F(EventManagerTest, RaiseAllocatesNothing) {
     E::EventTriggerByName.Unsubscribe({&extra, [](std::string_view) {}});
 }
 
+// The raising thread does not announce its raises to other threads, so a list another thread
+// retires under a running raise must outlive that raise (AddressSanitizer sees it if it does not),
+// and be freed afterwards. Whichever thread read the bus first, the same holds.
+TEST_F(EventManagerTest, AListRetiredByAnotherThreadDuringARaiseOutlivesIt) {
+    auto& channel = EventManager::EventTriggerByName;
+    std::vector<std::string> order;
+    Named after{"After", &order};
+    int key = 0;
+    const auto removeAfterElsewhere = [a = &after](std::string_view) {
+        std::thread([a] { EventManager::EventTriggerByName.Unsubscribe({a, &Named::Hear}); }).join();
+    };
+    for (bool raiseFirstElsewhere : {true, false}) {
+        if (raiseFirstElsewhere) std::thread([&channel] { (void)channel.Count(); }).join();
+        order.clear();
+        Subscribe(channel, {&key, removeAfterElsewhere});
+        Subscribe(channel, {&after, &Named::Hear});
+        EventManager::OnEventTriggerByName("x");
+        EXPECT_EQ(order, std::vector<std::string>{"After"}) << "still called from the list it read";
+        EXPECT_EQ(channel.Count(), 1u);
+        EXPECT_EQ(detail::PendingRetiredEventLists(), 0u);
+        channel.Unsubscribe({&key, removeAfterElsewhere});
+    }
+}
+
 TEST_F(EventManagerTest, ConcurrentSubscriptionsLoseNoUpdateWhileRaising) {
     auto& channel = EventManager::EventTriggerByName;
     constexpr int kThreads = 4;

@@ -193,33 +193,40 @@ struct EventListHeader {
 };
 
 // Reclamation of replaced lists. Every raise, Count, Subscribe and Unsubscribe reads a channel's
-// list inside an EventReadScope, which counts readers process-wide. A replaced list is pushed onto
-// the retired stack; the stack is freed only when the reader count is seen to be zero after the
-// stack was taken. A reader can only hold a list it loaded before that list was swapped out, and
-// it entered its scope before loading, so a zero count proves nobody holds anything retired (all
-// operations are sequentially consistent). The scope that brings the count to zero frees what is
-// pending, so lists replaced during a raise are freed when the outermost raise returns. A list
-// retired while another thread is mid-raise waits for the next scope to end at zero.
+// list inside an EventReadScope. A replaced list is pushed onto the retired stack and freed once
+// nobody can still hold it.
+//
+// The raising thread (the first thread to enter a scope; in the game, the main thread, which makes
+// every raise) only counts its own nesting in a thread-local counter: no atomic read-modify-write,
+// no fence. Every other thread counts itself in g_eventReaders, which is sequentially consistent.
+// Because the raising thread's reads are invisible to other threads, only the raising thread frees
+// retired lists, when its outermost scope ends with g_eventReaders at zero (a reader that entered
+// after the stack was taken loads a list installed after everything on it was swapped out). While
+// no thread holds the raising role (its thread has ended), any scope that ends at zero frees.
+// Lists retired by other threads therefore wait for the raising thread's next scope.
 inline constinit std::atomic<std::uint32_t> g_eventReaders{0};
 inline constinit std::atomic<EventListHeader*> g_retiredEventLists{nullptr};
 
 void RetireEventList(EventListHeader* list) noexcept;
-void ReclaimRetiredEventLists() noexcept;
 void FreeEventList(EventListHeader* list) noexcept;
 EventListHeader* AllocateEventList(std::size_t bytes, std::uint32_t size);
 // Lists retired and not yet freed; tests check that nothing piles up.
 [[nodiscard]] std::size_t PendingRetiredEventLists() noexcept;
 
+// True (and the thread's nesting counted) on the raising thread; otherwise the thread is counted
+// in g_eventReaders, or becomes the raising thread when that role is free.
+bool EnterEventRead() noexcept;
+void LeaveEventRead(bool raisingThread) noexcept;
+
 class EventReadScope {
 public:
-    EventReadScope() noexcept { g_eventReaders.fetch_add(1); }
-    ~EventReadScope() {
-        if (g_eventReaders.fetch_sub(1) == 1 && g_retiredEventLists.load() != nullptr) {
-            ReclaimRetiredEventLists();
-        }
-    }
+    EventReadScope() noexcept : _raisingThread(EnterEventRead()) {}
+    ~EventReadScope() { LeaveEventRead(_raisingThread); }
     EventReadScope(const EventReadScope&) = delete;
     EventReadScope& operator=(const EventReadScope&) = delete;
+
+private:
+    bool _raisingThread;
 };
 
 }  // namespace detail
