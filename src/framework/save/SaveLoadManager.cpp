@@ -1,8 +1,12 @@
 #include "framework/save/SaveLoadManager.hpp"
 
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "engine/FileUtil.hpp"
@@ -23,7 +27,9 @@ struct SavePoint {
 // One change to the disk. Everything it needs is resolved when it is made (paths, the file system,
 // the encoded bytes), so it can run later without asking the runtime or the current method.
 struct DiskOp {
-    enum class Kind { Write, DeleteFile, DeleteFolder, Commit, EndSavePoint };
+    // Refused: a save of the save point that could not even be handed over (its `path` names the
+    // file); it only keeps the save point from committing.
+    enum class Kind { Write, DeleteFile, DeleteFolder, Commit, Refused, EndSavePoint };
 
     DiskOp(Kind k, FileSystem* f, std::filesystem::path p = {}, std::filesystem::path d = {},
            std::string b = {})
@@ -46,9 +52,27 @@ struct State {
     std::set<std::string> recovered;
     std::shared_ptr<SavePoint> open;
     int openDepth = 0;
+};
+
+// The one background writer: runs the changes of save points in the order they were handed over.
+// A save point, once handed over, is touched only here until it is reported back, so its report
+// needs no lock of its own. Never destroyed: the thread may still be blocked on it while the
+// process ends.
+struct Writer {
+    std::mutex mutex;
+    std::condition_variable wake;  // work was handed over
+    std::condition_variable idle;  // the queue ran dry
+    std::deque<DiskOp> queue;
+    bool running = false;  // an operation is being carried out
+    bool started = false;
     // Save points that have run, waiting to be reported on the main thread.
     std::vector<std::pair<std::shared_ptr<SavePoint>, SaveLoadManager::SavePointDone>> finished;
 };
+
+Writer& TheWriter() {
+    static Writer* writer = new Writer;
+    return *writer;
+}
 
 State& Shared() {
     static State state;
@@ -179,60 +203,97 @@ bool RunOp(const DiskOp& op, std::string& error, CommitResult& commit) {
             }
             return true;
         }
+        case DiskOp::Kind::Refused:
         case DiskOp::Kind::EndSavePoint:
             return true;
     }
     return true;
 }
 
-// Runs one change and keeps what its save point must report.
-void Execute(const DiskOp& op) {
+// On the writer: runs one change of a save point and keeps what the save point must report.
+void RunForSavePoint(const DiskOp& op) {
+    SavePoint& point = *op.savePoint;
+    if (op.kind == DiskOp::Kind::Refused) {
+        point.report.ok = false;
+        point.failedFiles.push_back(op.path.string());
+        return;
+    }
     std::string error;
     CommitResult commit = CommitResult::Failed;
     const bool ok = RunOp(op, error, commit);
-    SavePoint* point = op.savePoint.get();
-    if (point == nullptr) {
-        // Outside a save point the caller is on the main thread and waits for the result.
-        if (!ok) Log::Error(error);
-        if (op.kind == DiskOp::Kind::Commit && op.onCommit) op.onCommit(commit);
-        return;
-    }
     if (!ok) {
-        point->report.errors.push_back(error);
-        point->report.ok = false;
+        point.report.errors.push_back(error);
+        point.report.ok = false;
     }
     if (op.kind == DiskOp::Kind::Write) {
-        point->report.writes.push_back({op.path, ok});
-        if (!ok) point->failedFiles.push_back(op.path.filename().string());
+        point.report.writes.push_back({op.path, ok});
+        if (!ok) point.failedFiles.push_back(op.path.filename().string());
     } else if (op.kind == DiskOp::Kind::Commit) {
-        if (commit == CommitResult::Committed) point->report.committed = true;
-        if (commit == CommitResult::SourceMissing) point->report.ok = false;
-        if (op.onCommit) point->commitNotices.emplace_back(op.onCommit, commit);
-    } else if (op.kind == DiskOp::Kind::EndSavePoint) {
-        Shared().finished.emplace_back(op.savePoint, op.onDone);
+        if (commit == CommitResult::Committed) point.report.committed = true;
+        if (commit == CommitResult::SourceMissing) point.report.ok = false;
+        if (op.onCommit) point.commitNotices.emplace_back(op.onCommit, commit);
     }
 }
 
-// Hands a change to the disk over: it runs in order after every change handed over before it.
+void WriterLoop(Writer& w) {
+    std::unique_lock lock(w.mutex);
+    for (;;) {
+        w.wake.wait(lock, [&] { return !w.queue.empty(); });
+        DiskOp op = std::move(w.queue.front());
+        w.queue.pop_front();
+        w.running = true;
+        lock.unlock();
+        if (op.kind != DiskOp::Kind::EndSavePoint) RunForSavePoint(op);
+        lock.lock();
+        if (op.kind == DiskOp::Kind::EndSavePoint) w.finished.emplace_back(std::move(op.savePoint), std::move(op.onDone));
+        w.running = false;
+        if (w.queue.empty()) w.idle.notify_all();
+    }
+}
+
+// Hands a change of the open save point to the writer: it runs after everything handed over before.
 void Submit(DiskOp op) {
-    Execute(op);
+    Writer& w = TheWriter();
+    {
+        std::lock_guard lock(w.mutex);
+        if (!w.started) {
+            std::thread(WriterLoop, std::ref(w)).detach();
+            w.started = true;
+        }
+        w.queue.push_back(std::move(op));
+    }
+    w.wake.notify_one();
 }
 
-// Changes made outside a save point run after everything handed over before them; their errors
-// are logged before this returns.
-void RunNow(DiskOp op) {
+// A change outside a save point runs here, after everything handed over before it; false (logged)
+// when it failed.
+bool RunNow(const DiskOp& op, CommitResult& commit) {
     SaveLoadManager::FinishPendingWrites();
-    Execute(op);
+    std::string error;
+    if (RunOp(op, error, commit)) return true;
+    Log::Error(error);
+    return false;
 }
 
+// Inside a save point the change is handed over; otherwise it runs now.
 void Run(DiskOp op) {
     State& s = Shared();
     if (s.open) {
         op.savePoint = s.open;
         Submit(std::move(op));
-    } else {
-        RunNow(std::move(op));
+        return;
     }
+    CommitResult unused = CommitResult::Failed;
+    RunNow(op, unused);
+}
+
+// A save of the open save point that failed before it could be handed over.
+void RefuseInSavePoint(std::string_view fileName) {
+    State& s = Shared();
+    if (!s.open) return;
+    DiskOp op(DiskOp::Kind::Refused, nullptr, std::string(fileName));
+    op.savePoint = s.open;
+    Submit(std::move(op));
 }
 
 }  // namespace
@@ -291,10 +352,7 @@ bool SaveLoadManager::SaveValueFile(std::string_view recordType, std::uint32_t v
                                     std::string_view fileName, std::string_view folderName) {
     // A save that cannot even be handed over still keeps its save point from committing.
     const auto refused = [&] {
-        if (SavePoint* point = Shared().open.get()) {
-            point->report.ok = false;
-            point->failedFiles.emplace_back(fileName);
-        }
+        RefuseInSavePoint(fileName);
         return false;
     };
     const std::filesystem::path path = FilePath(fileName, folderName);
@@ -314,13 +372,8 @@ bool SaveLoadManager::SaveValueFile(std::string_view recordType, std::uint32_t v
         Submit(std::move(op));
         return true;
     }
-    FinishPendingWrites();
     CommitResult unused = CommitResult::Failed;
-    if (!RunOp(op, error, unused)) {
-        Log::Error(error);
-        return false;
-    }
-    return true;
+    return RunNow(op, unused);
 }
 
 std::optional<SaveLoadManager::LoadedFile> SaveLoadManager::LoadValueFile(std::string_view recordType,
@@ -422,7 +475,7 @@ CommitResult SaveLoadManager::CommitFolder(std::string_view sourceFolderName,
     const std::filesystem::path source = FolderPath(sourceFolderName);
     const std::filesystem::path destination = FolderPath(destinationFolderName);
     if (source.empty() || destination.empty()) {
-        if (Shared().open) Shared().open->report.ok = false;
+        RefuseInSavePoint(source.empty() ? sourceFolderName : destinationFolderName);
         if (onDone) onDone(CommitResult::Failed);
         return CommitResult::Failed;
     }
@@ -435,10 +488,8 @@ CommitResult SaveLoadManager::CommitFolder(std::string_view sourceFolderName,
         Submit(std::move(op));
         return CommitResult::Pending;
     }
-    FinishPendingWrites();
-    std::string error;
     CommitResult result = CommitResult::Failed;
-    if (!RunOp(op, error, result)) Log::Error(error);
+    RunNow(op, result);
     if (onDone) onDone(result);
     return result;
 }
@@ -456,19 +507,31 @@ void SaveLoadManager::EndSavePoint(SavePointDone onDone) {
     op.savePoint = std::move(s.open);
     op.onDone = std::move(onDone);
     Submit(std::move(op));
-    ReportFinishedWrites();
 }
 
-bool SaveLoadManager::FinishPendingWrites(std::chrono::milliseconds) {
+bool SaveLoadManager::FinishPendingWrites(std::chrono::milliseconds limit) {
+    Writer& w = TheWriter();
+    bool done = true;
+    {
+        std::unique_lock lock(w.mutex);
+        const auto drained = [&] { return w.queue.empty() && !w.running; };
+        if (limit == std::chrono::milliseconds::max())
+            w.idle.wait(lock, drained);
+        else
+            done = w.idle.wait_for(lock, limit, drained);
+    }
     ReportFinishedWrites();
-    return true;
+    return done;
 }
 
 void SaveLoadManager::ReportFinishedWrites() {
-    State& s = Shared();
-    // Callbacks may start another save point; take the list first.
-    auto finished = std::move(s.finished);
-    s.finished.clear();
+    Writer& w = TheWriter();
+    std::vector<std::pair<std::shared_ptr<SavePoint>, SavePointDone>> finished;
+    {
+        std::lock_guard lock(w.mutex);
+        finished.swap(w.finished);
+    }
+    // Callbacks may start another save point: the list was taken first.
     for (auto& [point, onDone] : finished) {
         for (const std::string& error : point->report.errors) Log::Error(error);
         for (const auto& [notify, result] : point->commitNotices) notify(result);
@@ -477,7 +540,9 @@ void SaveLoadManager::ReportFinishedWrites() {
 }
 
 bool SaveLoadManager::WritesPending() {
-    return !Shared().finished.empty();
+    Writer& w = TheWriter();
+    std::lock_guard lock(w.mutex);
+    return !w.queue.empty() || w.running || !w.finished.empty();
 }
 
 void SaveLoadManager::RecoverAtStartUp() {

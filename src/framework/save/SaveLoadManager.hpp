@@ -18,11 +18,16 @@
 // - The first operation under a data directory first settles what a crash may have left there
 //   (RecoverAtStartUp).
 // - A save point (BeginSavePoint ... EndSavePoint) groups the writes, deletes and the commit made
-//   in between: the commit happens only when every earlier write of the save point succeeded;
-//   otherwise the commit folder is left as it was and the save point reports failure, naming each
-//   file that could not be written. Its errors are logged, and its report delivered, on the main
-//   thread (EndSavePoint, FinishPendingWrites or ReportFinishedWrites).
-// Main thread only.
+//   in between, and runs them on one background writer so the frame does not wait for the disk:
+//   each record is encoded here (with the method selected at the time) and handed over; Save
+//   then returns true once handed over. The commit happens only when every earlier write of the
+//   save point succeeded; otherwise the commit folder is left as it was and the save point reports
+//   failure, naming each file that could not be written. Its errors are logged, and its report
+//   delivered, on the main thread (FinishPendingWrites or ReportFinishedWrites).
+// - Save points run in the order they were handed over. Everything else (loads, saves outside a
+//   save point such as a level exit's, deletes, commits, start-up recovery, SetFileSystem) first
+//   waits for what was handed over before it, so a read always sees the writes that precede it.
+// Main thread only; the writer is the only other thread that touches the files.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>

@@ -1,11 +1,13 @@
 #pragma once
 // The run's save coordinator (one per run, survives scene loads).
 //
-// - SaveGameToDisk (a save point): raises "Save" (every saver writes its working file), then
-//   "SaveToDisk" (the working folder is committed). Both raises are synchronous, and the two belong
-//   to one save point of the save/load manager: the commit happens only when every saver's write
-//   succeeded. A failed save point is logged and LastSaveFailed() turns true (for a toast to show)
-//   until the next save point succeeds or ClearSaveFailed() is called.
+// - SaveGameToDisk (a save point): raises "Save" (every saver hands its working file over), then
+//   "SaveToDisk" (the working folder's commit is handed over). Both raises are synchronous and
+//   belong to one save point of the save/load manager, written on its background writer, so the
+//   frame does not wait for the disk: the commit happens only when every saver's write succeeded.
+//   The outcome is reported on the main thread in a later frame (Update), or at once by
+//   WaitForSave: a failed save point is logged and LastSaveFailed() turns true (for a toast to
+//   show) until the next save point succeeds or ClearSaveFailed() is called.
 // - Application quit: waits (at most QuitWaitLimit) for the save points still being written, then
 //   raises "DeleteFromMemory" (the working copy is thrown away), then "OnApplicationQuit". When
 //   the wait runs out it logs an error and skips "DeleteFromMemory" (the next run deletes it).
@@ -33,7 +35,8 @@ class KepGameSaveManager : public PersistentSingleton<KepGameSaveManager> {
 
     int PointOfEntryID = 0;
 
-    static constexpr std::chrono::milliseconds QuitWaitLimit{5000};
+    // How long quitting waits for save points still being written (not a designer field).
+    std::chrono::milliseconds QuitWaitLimit{5000};
 
     void SaveGameToDisk();
     // A save point is handed over and not yet reported.

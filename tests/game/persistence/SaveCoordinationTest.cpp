@@ -2,7 +2,9 @@
 // file copier and the persistence manager, plus the save terminal and the persistent marker.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PersistenceFixture.hpp"
@@ -17,6 +19,7 @@
 #include "game/persistence/KepPersistenceManager.hpp"
 #include "game/persistence/SaverBase.hpp"
 #include "support/FaultyFileSystem.hpp"
+#include "support/GatedFileSystem.hpp"
 
 namespace kep {
 namespace {
@@ -115,6 +118,70 @@ TEST_F(SaveCoordinationTest, ASavePointWhoseWritesFailKeepsTheCommittedSaveAndSa
     EXPECT_FALSE(manager.LastSaveFailed());
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Files copied successfully!"));
     EXPECT_EQ(Read("Other.marker", "Disk/"), 3);
+}
+
+TEST_F(SaveCoordinationTest, QuittingWaitsForTheSavePointBeingWrittenButNotForever) {
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds limit;
+        bool releasedDuringTheWait;
+    };
+    for (const Case& c : {Case{"written in time", 5000ms, true}, Case{"still held", 30ms, false}}) {
+        SCOPED_TRACE(c.what);
+        Runtime run(Options(dataDir));
+        auto& manager = run.CreateObject("SaveManager").AddComponent<KepGameSaveManager>();
+        run.CreateObject("Copier").AddComponent<FileCopier>();
+        run.CreateObject("Saver").AddComponent<MarkerSaver>().value = 7;
+        run.Tick(0.02f);
+        GatedFileSystem gate(RealFileSystem());
+        gate.Hold();
+        SaveLoadManager::SetFileSystem(&gate);
+        manager.QuitWaitLimit = c.limit;
+        manager.SaveGameToDisk();
+        EXPECT_TRUE(manager.SavePending()) << "the frame goes on while the save point is written";
+        std::thread releaser;
+        if (c.releasedDuringTheWait)
+            releaser = std::thread([&] {
+                std::this_thread::sleep_for(30ms);
+                gate.Release();
+            });
+        events.names.clear();
+        LogCapture log;
+        run.Quit();
+        const bool deleted = !events.names.empty() && events.names.front() == "DeleteFromMemory";
+        EXPECT_EQ(deleted, c.releasedDuringTheWait);
+        EXPECT_EQ(ErrorMentions(log, "did not finish"), !c.releasedDuringTheWait);
+        gate.Release();
+        if (releaser.joinable()) releaser.join();
+        SaveLoadManager::SetFileSystem(nullptr);
+        EXPECT_EQ(Read("Marker.marker", "Disk/"), 7) << "the save point is committed either way";
+        SaveLoadManager::DeleteSaveFolder("Disk/");
+    }
+}
+
+// Every flush, rename and link of a save point, the commit included, goes through the save/load
+// manager's file system: with one that exists only in memory, the whole save point still works.
+TEST_F(SaveCoordinationTest, AWholeSavePointGoesThroughTheInstalledFileSystem) {
+    MemoryFileSystem memory;
+    FaultyFileSystem counting(memory);
+    RuntimeOptions options;
+    options.dataDirectory = "/nowhere-on-disk";
+    Runtime run(options);
+    SaveLoadManager::SetFileSystem(&counting);
+    auto& manager = run.CreateObject("SaveManager").AddComponent<KepGameSaveManager>();
+    run.CreateObject("Copier").AddComponent<FileCopier>();
+    run.CreateObject("Saver").AddComponent<MarkerSaver>().value = 3;
+    run.Tick(0.02f);
+    for (int round = 0; round < 2; ++round) {  // the second commit replaces the first
+        manager.SaveGameToDisk();
+        EXPECT_TRUE(manager.WaitForSave());
+    }
+    EXPECT_TRUE(memory.Contents("/nowhere-on-disk/MMData/Disk/Marker.marker").has_value());
+    EXPECT_GT(counting.Calls(FsCall::Sync), 0);
+    EXPECT_GT(counting.Calls(FsCall::Rename), 0);
+    EXPECT_FALSE(std::filesystem::exists("/nowhere-on-disk"));
+    SaveLoadManager::SetFileSystem(nullptr);
 }
 
 TEST_F(SaveCoordinationTest, ATerminalWithoutSaveManagerDoesNothing) {
