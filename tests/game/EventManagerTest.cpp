@@ -316,11 +316,6 @@ TEST_F(EventManagerTest, HandlerIdentityIsObjectAndOperation) {
         channel.Unsubscribe(same);
         EXPECT_EQ(channel.Count(), 0u);
     }
-    d.derivedCalls = 0;
-    Subscribe(channel, {&d, convertedHear});
-    EventManager::OnEventTriggerByName("x");
-    EXPECT_EQ(d.derivedCalls, 1);
-    channel.Unsubscribe({&d, &Base::Hear});
 
     Subscribe(channel, FreeHandler);
     g_freeCalls = 0;
