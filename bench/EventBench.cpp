@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Alternating.hpp"
 #include "game/core/EventManager.hpp"
 
 namespace {
@@ -53,7 +54,6 @@ void BM_RaiseVsFunctionLoop(benchmark::State& state) {
     // A block long enough to dwarf the clock reads, short enough to alternate often.
     const int block = static_cast<int>(4096 / handlers) + 16;
     Clock::duration busTime{}, loopTime{};
-    std::int64_t raises = 0;
     const auto timeBus = [&] {
         const auto t0 = Clock::now();
         for (int i = 0; i < block; ++i) {
@@ -70,20 +70,8 @@ void BM_RaiseVsFunctionLoop(benchmark::State& state) {
         }
         loopTime += Clock::now() - t0;
     };
-    // Which side goes first alternates too, so neither always runs on a cache or predictor the
-    // other has just warmed.
-    bool busFirst = true;
-    for (auto _ : state) {
-        if (busFirst) {
-            timeBus();
-            timeLoop();
-        } else {
-            timeLoop();
-            timeBus();
-        }
-        busFirst = !busFirst;
-        raises += block;
-    }
+    kep::bench::RunAlternating(state, timeBus, timeLoop);
+    const std::int64_t raises = state.iterations() * block;
     for (Sink& s : sinks) EventManager::EventTriggerByName.Unsubscribe({&s, &Sink::ByName});
     const double busNs = std::chrono::duration<double, std::nano>(busTime).count() / static_cast<double>(raises);
     const double loopNs = std::chrono::duration<double, std::nano>(loopTime).count() / static_cast<double>(raises);

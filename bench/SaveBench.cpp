@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "Alternating.hpp"
 #include "engine/Log.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/SceneLoader.hpp"
@@ -75,17 +76,7 @@ void BM_SavePointOnLevel1(benchmark::State& state) {
             GameEvent::Trigger("SaveToDisk");
             inlineTime += Clock::now() - t0;
         };
-        bool handedOverFirst = true;
-        for (auto _ : state) {
-            if (handedOverFirst) {
-                handedOver();
-                inFrame();
-            } else {
-                inFrame();
-                handedOver();
-            }
-            handedOverFirst = !handedOverFirst;
-        }
+        kep::bench::RunAlternating(state, handedOver, inFrame);
         const auto n = static_cast<double>(state.iterations());
         state.counters["main_ms"] = Ms(mainTime) / n;
         state.counters["writer_ms"] = Ms(writerTime) / n;
