@@ -14,6 +14,7 @@
 #include "game/noise/NoiseTypes.hpp"
 #include "game/player/PlayerTypes.hpp"
 #include "game/ai/EnemyAiTypes.hpp"
+#include "game/flow/FlowTypes.hpp"
 
 namespace kep {
 
@@ -33,6 +34,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterNavigationTypes(registry);
     RegisterEnemyActionTypes(registry);
     RegisterEnemyDecisionTypes(registry);
+    RegisterFlowTypes(registry);
 }
 
 void EnsureTypesRegistered() {

@@ -1,0 +1,14 @@
+#include "game/flow/FlowTypes.hpp"
+
+#include "engine/TypeRegistry.hpp"
+#include "game/flow/DeathScreenController.hpp"
+#include "game/flow/KepReviveLevel.hpp"
+
+namespace kep {
+
+void RegisterFlowTypes(TypeRegistry& registry) {
+    registry.Register<KepReviveLevel>("KepReviveLevel");
+    registry.Register<DeathScreenController>("DeathScreenController");
+}
+
+}  // namespace kep
