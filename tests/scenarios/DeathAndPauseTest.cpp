@@ -182,5 +182,66 @@ INSTANTIATE_TEST_SUITE_P(ReviveHealth, Revive,
                                            ReviveCase{4.0f, 4.0f},     // designer-set
                                            ReviveCase{25.0f, 10.0f}));  // never above the maximum
 
+TEST_F(DeathAndPause, PauseFreezesTheWorldUntilResumedAndQuitGoesToTheStartScreen) {
+    Play(ReadFile("content/scripts/pause.txt"));
+    SceneObject* player = rt->FindWithTag("Player");
+    auto paused = [&] { return rt->Find("HUD/PauseMenu/Panel") != nullptr; };
+    auto where = [](SceneObject* o) { return o->GetTransform().Position().xy(); };
+
+    // Each pause of the script: from the frame after the press or click to the frame of the resume.
+    struct Span {
+        long from, to;
+    };
+    for (const Span span : {Span{60, 150}, Span{200, 230}}) {
+        RunTo(span.from);
+        ASSERT_TRUE(paused()) << "frame " << frame;
+        EXPECT_EQ(rt->GetTime().timeScale, 0.0f);
+        const Vec2 guard = where(Guard()), me = where(player);
+        const double time = rt->GetTime().time;
+        RunTo(span.to - 1);
+        EXPECT_TRUE(paused());
+        EXPECT_EQ(where(Guard()), guard) << "the guard moved while paused";
+        EXPECT_EQ(where(player), me) << "the player moved while paused";
+        EXPECT_EQ(rt->GetTime().time, time);
+        RunTo(span.to + 10);
+        EXPECT_FALSE(paused()) << "frame " << frame;
+        EXPECT_EQ(rt->GetTime().timeScale, 1.0f);
+        EXPECT_GT(rt->GetTime().time, time);
+        EXPECT_NE(where(player), me) << "the player did not move again";
+    }
+
+    RunTo(400);
+    EXPECT_EQ(rt->Scenes().ActiveSceneName(), "StartScreen");
+    EXPECT_EQ(rt->GetTime().timeScale, 1.0f);
+}
+
+TEST_F(DeathAndPause, NoPauseOverTheDeathScreen) {
+    Play(Edited(ReadFile(kDeathScript), "Retry", std::to_string(kClickFrame) + " press Pause\n"));
+    RunTo(kClickFrame + 5);
+    EXPECT_TRUE(DeathScreenShown());
+    EXPECT_EQ(rt->Find("HUD/PauseMenu/Panel"), nullptr);
+    EXPECT_EQ(rt->GetTime().timeScale, 1.0f);
+}
+
+// Every shipped level with a player gets both screens from its HUD.
+class EveryLevel : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EveryLevel, HasTheDeathScreenAndThePauseMenu) {
+    EnsureTypesRegistered();
+    Runtime rt(RuntimeOptions{1, ::testing::TempDir() + "kep-levels"});
+    ASSERT_GT(RegisterContentScenes(rt.Scenes(), "content"), 0);
+    ASSERT_TRUE(rt.Scenes().LoadSceneNow(GetParam()));
+    for (int i = 0; i < 3; ++i) rt.Tick(kStep);
+    LevelManager* level = LevelManager::Current();
+    ASSERT_NE(level, nullptr);
+    SceneObject* screen = rt.Find("HUD/DeathScreen");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(level->DeathScreen.Get(), screen->FindChild("Panel"));
+    EXPECT_NE(rt.Find("HUD/PauseMenu"), nullptr);
+    EXPECT_NE(rt.Find("HUD/PauseButton"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevel, ::testing::Values("Level1", "Level2", "StealthTest"));
+
 }  // namespace
 }  // namespace kep

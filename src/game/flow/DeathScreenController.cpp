@@ -68,7 +68,7 @@ void DeathScreenController::Retry() {
             }
         }
     }
-    KepReviveLevel::ReloadLevel(GetRuntime(), levelName);
+    KepReviveLevel::GoToLevel(GetRuntime(), levelName);
 }
 
 void DeathScreenController::Revive() {

@@ -25,10 +25,10 @@ void KepReviveLevel::ReviveLevel() {
         if (GameManager* gm = GameManager::Instance())
             gm->StorePointsOfEntry(LevelName(), PointOfEntryIndex, FacingDirection);
     }
-    ReloadLevel(GetRuntime(), LevelName());
+    GoToLevel(GetRuntime(), LevelName());
 }
 
-void KepReviveLevel::ReloadLevel(Runtime& runtime, const std::string& levelName) {
+void KepReviveLevel::GoToLevel(Runtime& runtime, const std::string& levelName) {
     if (LevelManager* level = LevelManager::Current())
         level->GotoLevel(levelName);
     else

@@ -27,8 +27,9 @@ class KepReviveLevel : public Behaviour {
     // manager, which raises "Save" first, else through the loading scene).
     void ReviveLevel();
 
-    // The reload itself, shared with the death screen's retry.
-    static void ReloadLevel(Runtime& runtime, const std::string& levelName);
+    // Through the level manager when there is one (it saves first), else the loading scene; shared
+    // with the death screen and the pause menu.
+    static void GoToLevel(Runtime& runtime, const std::string& levelName);
 };
 
 }  // namespace kep
