@@ -9,6 +9,7 @@
 #include "framework/character/Character.hpp"
 #include "framework/character/Health.hpp"
 #include "framework/managers/LevelManager.hpp"
+#include "framework/managers/LoadingScreen.hpp"
 #include "game/core/KepGameManager.hpp"
 #include "game/flow/KepReviveLevel.hpp"
 
@@ -68,7 +69,11 @@ void DeathScreenController::Retry() {
             }
         }
     }
-    KepReviveLevel::GoToLevel(GetRuntime(), levelName);
+    // Not through the level manager's go-to-level: that saves first, and the working copy would
+    // then hold the moment of death (the health of 0 with it). The level comes back as it was saved
+    // last, the way a retry from a checkpoint should.
+    const std::string loading = level ? level->LoadingSceneName : std::string(LoadingScreen::DefaultLoadingSceneName);
+    LoadingScreen::LoadScene(GetRuntime(), levelName, loading);
 }
 
 void DeathScreenController::Revive() {

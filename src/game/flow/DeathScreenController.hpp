@@ -2,9 +2,9 @@
 // The death screen of a level. It hands its panel to the level manager, whose player-dead routine
 // shows it after its delay; meanwhile every character is frozen, so enemies stop chasing and
 // striking a dead player. The panel offers:
-// - Retry: the level is reloaded with the player at the last checkpoint (the point of entry that
-//   belongs to the level manager's current checkpoint, else the level's own spawn), health full and
-//   every enemy where the level puts it.
+// - Retry: the level is reloaded from the working save, without saving first, with the player at the
+//   last checkpoint (the point of entry that belongs to the level manager's current checkpoint, else
+//   the level's own spawn), health full and every enemy where the level puts it.
 // - Revive: the player gets up where it fell with ReviveHealth (the start health when 0 or less),
 //   invulnerable for ReviveInvincibility seconds of game time, and the characters move again. Never
 //   the health of the moment of death, which would kill again at once.

@@ -8,6 +8,7 @@
 #include "engine/Runtime.hpp"
 #include "engine/SceneLoader.hpp"
 #include "engine/SceneObject.hpp"
+#include "framework/GameEvent.hpp"
 #include "framework/character/Health.hpp"
 #include "framework/managers/CheckPoint.hpp"
 #include "framework/managers/LevelManager.hpp"
@@ -18,6 +19,13 @@ namespace kep {
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
+
+struct SaveCounter : GameEventListener {
+    SaveCounter() { GameEventManager::AddListener(this); }
+    ~SaveCounter() override { GameEventManager::RemoveListener(this); }
+    void OnGameEvent(const GameEvent& e) override { saves += e.EventName == "Save"; }
+    int saves = 0;
+};
 
 class DeathScreenControllerTest : public ::testing::Test {
   protected:
@@ -55,6 +63,7 @@ TEST_F(DeathScreenControllerTest, RetryReloadsTheLevelAtTheCheckpointReachedLast
     PlayerHealth()->Kill();
     Run(70);
     ASSERT_TRUE(controller->Showing());
+    SaveCounter counter;
     controller->Retry();
     auto reloaded = [&] {
         SceneObject* p = rt->FindWithTag("Player");
@@ -70,6 +79,7 @@ TEST_F(DeathScreenControllerTest, RetryReloadsTheLevelAtTheCheckpointReachedLast
         << "not at the checkpoint reached before dying";
     EXPECT_FALSE(PlayerHealth()->IsDead());
     EXPECT_FLOAT_EQ(PlayerHealth()->CurrentHealth, PlayerHealth()->MaximumHealth);
+    EXPECT_EQ(counter.saves, 0) << "the moment of death was written to the working save";
 }
 
 TEST_F(DeathScreenControllerTest, ReviveBringsBackThePlayerNotTheFirstCharacterOfTheScene) {
