@@ -17,6 +17,7 @@
 #include "framework/ai/AIBrain.hpp"
 #include "framework/character/Character.hpp"
 #include "framework/character/Health.hpp"
+#include "framework/character/InputManager.hpp"
 #include "framework/managers/LevelManager.hpp"
 #include "game/GameTypes.hpp"
 #include "game/flow/DeathScreenController.hpp"
@@ -196,6 +197,7 @@ TEST_F(DeathAndPause, PauseFreezesTheWorldUntilResumedAndQuitGoesToTheStartScree
         RunTo(span.from);
         ASSERT_TRUE(paused()) << "frame " << frame;
         EXPECT_EQ(rt->GetTime().timeScale, 0.0f);
+        EXPECT_FALSE(player->GetComponent<InputManager>()->InputDetectionActive) << "buttons reach the game behind the menu";
         const Vec2 guard = where(Guard()), me = where(player);
         const double time = rt->GetTime().time;
         RunTo(span.to - 1);
@@ -206,6 +208,7 @@ TEST_F(DeathAndPause, PauseFreezesTheWorldUntilResumedAndQuitGoesToTheStartScree
         RunTo(span.to + 10);
         EXPECT_FALSE(paused()) << "frame " << frame;
         EXPECT_EQ(rt->GetTime().timeScale, 1.0f);
+        EXPECT_TRUE(player->GetComponent<InputManager>()->InputDetectionActive);
         EXPECT_GT(rt->GetTime().time, time);
         EXPECT_NE(where(player), me) << "the player did not move again";
     }

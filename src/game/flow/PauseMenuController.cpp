@@ -4,6 +4,7 @@
 #include "engine/TypeRegistry.hpp"
 #include "framework/character/Character.hpp"
 #include "framework/character/Health.hpp"
+#include "framework/character/InputManager.hpp"
 #include "framework/managers/LevelManager.hpp"
 #include "game/core/KepGameManager.hpp"
 #include "game/flow/KepReviveLevel.hpp"
@@ -40,13 +41,28 @@ void PauseMenuController::Pause() {
         _timeScaleBefore = time.timeScale;
         time.timeScale = 0.0f;
     }
+    // Time stands still, but button presses would still reach zones and abilities (a door opened,
+    // a locker entered behind the menu): the player's input is off until resumed.
+    if (InputManager* input = PlayerInput()) {
+        _playerInput = input;
+        _inputWasActive = input->InputDetectionActive;
+        input->SetInputDetectionActive(false);
+    }
     if (SceneObject* panel = Panel.Get()) panel->SetActive(true);
+}
+
+InputManager* PauseMenuController::PlayerInput() const {
+    KepGameManager* gm = KepGameManager::Instance();
+    Character* player = gm ? gm->PlayerCharacter() : nullptr;
+    return player ? player->GetObject().GetComponentInChildren<InputManager>(true) : nullptr;
 }
 
 void PauseMenuController::Resume() {
     if (!_paused) return;
     _paused = false;
     if (SceneObject* panel = Panel.Get()) panel->SetActive(false);
+    if (InputManager* input = _playerInput.Get()) input->SetInputDetectionActive(_inputWasActive);
+    _playerInput.Reset();
     if (GameManager* gm = GameManager::Instance())
         gm->UnPause();
     else

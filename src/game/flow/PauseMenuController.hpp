@@ -2,7 +2,7 @@
 // The pause menu: the Pause button (Esc) or the HUD's touch button stops the world (the game
 // manager's pause: time scale 0) and shows the panel; Pause again, or Resume, lets it run. The
 // panel's buttons answer pointer input, which does not depend on scaled time. Quit goes back to the
-// start screen with time running again. Nothing pauses over the death screen or a dead player.
+// start screen with time running again. The player's input is off while paused. Nothing pauses over the death screen or a dead player.
 #include "engine/Component.hpp"
 #include "engine/Object.hpp"
 #include "engine/SceneObject.hpp"
@@ -11,6 +11,7 @@ namespace kep {
 
 template <class T>
 class TypeBuilder;
+class InputManager;
 
 class PauseMenuController : public Behaviour {
   public:
@@ -31,9 +32,12 @@ class PauseMenuController : public Behaviour {
 
   private:
     [[nodiscard]] bool PlayerDead() const;
+    [[nodiscard]] InputManager* PlayerInput() const;
 
     bool _paused = false;
     float _timeScaleBefore = 1.0f;  // without a game manager
+    Ref<InputManager> _playerInput;
+    bool _inputWasActive = true;
 };
 
 }  // namespace kep
