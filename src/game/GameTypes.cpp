@@ -17,6 +17,7 @@
 #include "game/player/PlayerTypes.hpp"
 #include "game/ai/EnemyAiTypes.hpp"
 #include "game/items/ItemTypes.hpp"
+#include "game/flow/FlowTypes.hpp"
 
 namespace kep {
 
@@ -37,6 +38,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterEnemyActionTypes(registry);
     RegisterEnemyDecisionTypes(registry);
     RegisterItemTypes(registry);
+    RegisterFlowTypes(registry);
 }
 
 void EnsureTypesRegistered() {

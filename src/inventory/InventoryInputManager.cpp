@@ -47,6 +47,7 @@ void InventoryInputManager::OpenInventory() {
 void InventoryInputManager::CloseInventory() {
     if (!_open) return;
     _open = false;
+    _closedFrame = GetRuntime().GetTime().frameCount;
     if (SceneObject* container = InventoryContainer.Get()) container->SetActive(false);
     SetPlayerInput(true);
     if (InventoryDisplay* display = TargetInventoryDisplay.Get())
@@ -67,6 +68,10 @@ void InventoryInputManager::UseSelected() {
     if (!display || display->SelectedIndex() < 0) return;
     InventoryEvent::Trigger(InventoryEventType::UseRequest, display->CurrentlySelectedInventorySlot(),
                             display->TargetInventoryName, nullptr, 0, display->SelectedIndex(), display->PlayerID);
+}
+
+bool InventoryInputManager::HoldsPauseButton() const {
+    return _open || _closedFrame == GetRuntime().GetTime().frameCount;
 }
 
 void InventoryInputManager::Start() {

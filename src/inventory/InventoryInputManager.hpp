@@ -34,6 +34,9 @@ class InventoryInputManager : public Behaviour {
     Hook OnClose;
 
     [[nodiscard]] bool InventoryIsOpen() const { return _open; }
+    // Open, or closed this frame: a Pause press belongs to the screen, which it closes, and does not
+    // also pause the game.
+    [[nodiscard]] bool HoldsPauseButton() const;
     void OpenInventory();
     void CloseInventory();
     void ToggleInventory();
@@ -51,6 +54,7 @@ class InventoryInputManager : public Behaviour {
     void SetPlayerInput(bool active);
     bool _open = false;
     std::int64_t _openedFrame = -1;
+    std::int64_t _closedFrame = -1;
     float _lastX = 0.0f;
     float _lastY = 0.0f;
 };

@@ -237,6 +237,7 @@ struct Base {
     int baseCalls = 0;
     virtual ~Base() = default;
     virtual void Hear(std::string_view) { ++baseCalls; }
+    void Note(std::string_view) { ++baseCalls; }
 };
 struct Padding {
     virtual ~Padding() = default;
@@ -296,6 +297,25 @@ TEST_F(EventManagerTest, HandlerIdentityIsObjectAndOperation) {
     EXPECT_EQ(d.baseCalls, 0);
     channel.Unsubscribe({static_cast<Base*>(&d), &Base::Hear});
     EXPECT_EQ(channel.Count(), 0u);
+
+    // A base operation converted to a member pointer of the derived class is still that operation
+    // on that object, virtual or not, in either order of subscribing and unsubscribing.
+    using DerivedOp = void (Derived::*)(std::string_view);
+    const DerivedOp convertedHear = &Base::Hear;
+    const DerivedOp convertedNote = &Base::Note;
+    const std::vector<std::pair<Handler, Handler>> spellings = {
+        {{&d, convertedHear}, {&d, &Base::Hear}},
+        {{&d, &Base::Hear}, {&d, convertedHear}},
+        {{&d, convertedNote}, {static_cast<Base*>(&d), &Base::Note}},
+        {{static_cast<Base*>(&d), &Base::Note}, {&d, convertedNote}},
+    };
+    for (const auto& [subscribed, same] : spellings) {
+        EXPECT_TRUE(subscribed == same);
+        EXPECT_FALSE((Handler{&d, convertedHear} == Handler{&d, convertedNote}));
+        Subscribe(channel, subscribed);
+        channel.Unsubscribe(same);
+        EXPECT_EQ(channel.Count(), 0u);
+    }
 
     Subscribe(channel, FreeHandler);
     g_freeCalls = 0;
@@ -445,6 +465,30 @@ TEST_F(EventManagerTest, RaiseAllocatesNothing) {
     E::EventTriggerByName.Subscribe({&extra, [](std::string_view) {}});
     EXPECT_GE(counter.Allocations(), 1u);
     E::EventTriggerByName.Unsubscribe({&extra, [](std::string_view) {}});
+}
+
+// The raising thread does not announce its raises to other threads, so a list another thread
+// retires under a running raise must outlive that raise (AddressSanitizer sees it if it does not),
+// and be freed afterwards. Whichever thread read the bus first, the same holds.
+TEST_F(EventManagerTest, AListRetiredByAnotherThreadDuringARaiseOutlivesIt) {
+    auto& channel = EventManager::EventTriggerByName;
+    std::vector<std::string> order;
+    Named after{"After", &order};
+    int key = 0;
+    const auto removeAfterElsewhere = [a = &after](std::string_view) {
+        std::thread([a] { EventManager::EventTriggerByName.Unsubscribe({a, &Named::Hear}); }).join();
+    };
+    for (bool raiseFirstElsewhere : {true, false}) {
+        if (raiseFirstElsewhere) std::thread([&channel] { (void)channel.Count(); }).join();
+        order.clear();
+        Subscribe(channel, {&key, removeAfterElsewhere});
+        Subscribe(channel, {&after, &Named::Hear});
+        EventManager::OnEventTriggerByName("x");
+        EXPECT_EQ(order, std::vector<std::string>{"After"}) << "still called from the list it read";
+        EXPECT_EQ(channel.Count(), 1u);
+        EXPECT_EQ(detail::PendingRetiredEventLists(), 0u);
+        channel.Unsubscribe({&key, removeAfterElsewhere});
+    }
 }
 
 TEST_F(EventManagerTest, ConcurrentSubscriptionsLoseNoUpdateWhileRaising) {

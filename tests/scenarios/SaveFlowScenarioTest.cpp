@@ -144,7 +144,11 @@ class SaveFlowScenario : public ::testing::Test {
         Run(2);
     }
 
-    fs::path Folder(const char* name) const { return dataDir / "MMData" / name; }
+    // Save points are written in the background: the disk is looked at once the writer is done.
+    fs::path Folder(const char* name) const {
+        SaveLoadManager::FinishPendingWrites();
+        return dataDir / "MMData" / name;
+    }
     bool Exists(const char* folder, const char* file) const { return fs::exists(Folder(folder) / file); }
 
     GameStartController& StartController() {
@@ -345,10 +349,10 @@ TEST_F(SaveFlowScenario, SavingAddsFilesToTheCommittedFolderAndKeepsOnesItAlread
     LogCapture log;
     Run(60);  // the terminal's delay between uses
     OperateZone("SaveTerminal");
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Files copied successfully!"));
     EXPECT_TRUE(Exists("Disk", "Door.testObject"));
     EXPECT_TRUE(Exists("Disk", "Fresh.testObject"));
     EXPECT_TRUE(Exists("Disk", kPersistenceFile));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Files copied successfully!"));
 }
 
 }  // namespace

@@ -28,12 +28,23 @@ int main(int argc, char** argv) {
     Runtime runtime(options);
     SaveLoadManager::RecoverAtStartUp();
     if (::write(1, "r", 1) != 1) return 1;
-    for (;; ++gen) {
-        for (const soak::SoakSlot& slot : soak::kSoakSlots) {
-            SaveLoadManager::SetMethod(slot.method, soak::kSoakKey);
-            if (!SaveLoadManager::Save(soak::Generation(gen), slot.file, "Memory/")) return 1;
+    // As the game saves: each generation is one save point on the background writer. Two are
+    // handed over before waiting, so a kill also lands while one save point queues behind another.
+    int failed = 0;
+    for (;; gen += 2) {
+        for (int g = gen; g < gen + 2; ++g) {
+            SaveLoadManager::BeginSavePoint();
+            for (const soak::SoakSlot& slot : soak::kSoakSlots) {
+                SaveLoadManager::SetMethod(slot.method, soak::kSoakKey);
+                if (!SaveLoadManager::Save(soak::Generation(g), slot.file, "Memory/")) return 1;
+            }
+            SaveLoadManager::CommitFolder("Memory/", "Disk/");
+            SaveLoadManager::EndSavePoint([&failed](const SavePointReport& report) {
+                if (!report.ok || !report.committed) ++failed;
+                else if (::write(1, "c", 1) != 1) ++failed;
+            });
         }
-        if (SaveLoadManager::CommitFolder("Memory/", "Disk/") != CommitResult::Committed) return 1;
-        if (::write(1, "c", 1) != 1) return 1;
+        SaveLoadManager::FinishPendingWrites();
+        if (failed != 0) return 1;
     }
 }

@@ -19,7 +19,8 @@
 
 namespace kep {
 
-enum class CommitResult { Committed, SourceMissing, Failed };
+// Pending: handed to the save writer as part of a save point; its result comes later.
+enum class CommitResult { Committed, SourceMissing, Failed, Pending };
 enum class RecoveryResult { Nothing, RolledBack, RolledForward, Cleaned };
 
 // Failures say why in *error (nothing is logged here) and leave the old `destination` in place,

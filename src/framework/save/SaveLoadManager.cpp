@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "engine/FileUtil.hpp"
@@ -13,12 +18,63 @@
 namespace kep {
 namespace {
 
+struct SavePoint {
+    SavePointReport report;
+    // Commit results to hand to their callers, in order.
+    std::vector<std::pair<SaveLoadManager::CommitDone, CommitResult>> commitNotices;
+    std::vector<std::string> failedFiles;
+};
+
+// One change to the disk. Everything it needs is resolved when it is made (paths, the file system,
+// the encoded bytes), so it can run later without asking the runtime or the current method.
+struct DiskOp {
+    // Refused: a save of the save point that could not even be handed over (its `path` names the
+    // file); it only keeps the save point from committing.
+    enum class Kind { Write, DeleteFile, DeleteFolder, Commit, Refused, EndSavePoint };
+
+    DiskOp(Kind k, FileSystem* f, std::filesystem::path p = {}, std::filesystem::path d = {},
+           std::string b = {})
+        : kind(k), fs(f), path(std::move(p)), destination(std::move(d)), bytes(std::move(b)) {}
+
+    Kind kind;
+    FileSystem* fs = nullptr;
+    std::filesystem::path path;         // the file, the folder, or the commit's source
+    std::filesystem::path destination;  // the commit's
+    std::string bytes;
+    std::filesystem::path base;  // MMData when handed over: the writer must not ask the runtime
+    SaveLoadManager::CommitDone onCommit = nullptr;
+    std::shared_ptr<SavePoint> savePoint;   // null outside save points
+    SaveLoadManager::SavePointDone onDone;  // EndSavePoint only
+};
+
 struct State {
     SaveLoadMethods method = SaveLoadMethods::Binary;
     std::string key = std::string(SaveLoadManager::DefaultEncryptionKey);
     FileSystem* files = nullptr;
     std::set<std::string> recovered;
+    std::shared_ptr<SavePoint> open;
+    int openDepth = 0;
 };
+
+// The one background writer: runs the changes of save points in the order they were handed over.
+// A save point, once handed over, is touched only here until it is reported back, so its report
+// needs no lock of its own. Never destroyed: the thread may still be blocked on it while the
+// process ends.
+struct Writer {
+    std::mutex mutex;
+    std::condition_variable wake;  // work was handed over
+    std::condition_variable idle;  // the queue ran dry
+    std::deque<DiskOp> queue;
+    bool running = false;  // an operation is being carried out
+    bool started = false;
+    // Save points that have run, waiting to be reported on the main thread.
+    std::vector<std::pair<std::shared_ptr<SavePoint>, SaveLoadManager::SavePointDone>> finished;
+};
+
+Writer& TheWriter() {
+    static Writer* writer = new Writer;
+    return *writer;
+}
 
 State& Shared() {
     static State state;
@@ -56,13 +112,19 @@ void EnsureRecovered() {
 
 // Save folders and files (MMData included) are never reached through a symbolic link: a link there
 // could send a delete or a write anywhere on the disk. The operation is refused and the link left
-// as it is; the folders above MMData may be links.
+// as it is; the folders above MMData may be links. Empty when `path` may be used, else the error.
+std::string LinkProblem(FileSystem& fs, const std::filesystem::path& base, const std::filesystem::path& path,
+                        std::string_view action) {
+    const std::filesystem::path link = FirstLinkOnTheWay(fs, base, path);
+    if (link.empty()) return {};
+    return "SaveLoadManager: cannot " + std::string(action) + " " + path.string() + ": " + link.string() +
+           " is a symbolic link, which save files are never reached through; left as it is";
+}
+
 bool RefuseLinks(const std::filesystem::path& path, std::string_view action) {
-    const std::filesystem::path link =
-        FirstLinkOnTheWay(SaveLoadManager::Files(), SaveLoadManager::BasePath(), path);
-    if (link.empty()) return false;
-    Log::Error("SaveLoadManager: cannot " + std::string(action) + " " + path.string() + ": " + link.string() +
-               " is a symbolic link, which save files are never reached through; left as it is");
+    const std::string problem = LinkProblem(SaveLoadManager::Files(), SaveLoadManager::BasePath(), path, action);
+    if (problem.empty()) return false;
+    Log::Error(problem);
     return true;
 }
 
@@ -103,6 +165,174 @@ void RecoverTree(FileSystem& fs, const std::filesystem::path& folder, int depth)
     }
 }
 
+// Runs one change; false with the reason in `error` when it failed. A commit's result goes to
+// `commit`.
+bool RunOp(const DiskOp& op, std::string& error, CommitResult& commit) {
+    FileSystem& fs = *op.fs;
+    // Links are looked for by the thread that then uses the path, right before it does.
+    const auto linked = [&](const std::filesystem::path& path, std::string_view action) {
+        error = LinkProblem(fs, op.base, path, action);
+        return !error.empty();
+    };
+    switch (op.kind) {
+        case DiskOp::Kind::Write: {
+            if (linked(op.path, "save")) return false;
+            if (!MakeFolders(fs, op.path.parent_path(), &error) || !WriteFileAtomic(fs, op.path, op.bytes, &error)) {
+                error = "SaveLoadManager: " + error;
+                return false;
+            }
+            return true;
+        }
+        case DiskOp::Kind::DeleteFile: {
+            if (linked(op.path, "delete the save")) return false;
+            const FileKind kind = fs.Kind(op.path);
+            if (kind == FileKind::Missing) return true;
+            if (kind == FileKind::Folder) {
+                error = "SaveLoadManager: cannot delete the save " + op.path.string() + ": it is a folder";
+                return false;
+            }
+            if (const int err = fs.RemoveFile(op.path); err != 0 && err != ENOENT) {
+                error = FileError("SaveLoadManager: could not delete", op.path, "", err);
+                return false;
+            }
+            SyncFolder(fs, op.path.parent_path());
+            return true;
+        }
+        case DiskOp::Kind::DeleteFolder: {
+            if (linked(op.path, "delete the folder")) return false;
+            if (fs.Kind(op.path) == FileKind::Missing) return true;
+            const std::filesystem::path trash =
+                op.path.parent_path() / ("." + op.path.filename().string() + std::string(kTrashSuffix));
+            if (!RemoveTree(fs, trash, &error)) {
+                error = "SaveLoadManager: " + error;
+                return false;
+            }
+            if (const int err = fs.Rename(op.path, trash); err != 0) {
+                error = FileError("SaveLoadManager: could not delete", op.path, "", err);
+                return false;
+            }
+            SyncFolder(fs, op.path.parent_path());
+            if (!RemoveTree(fs, trash, &error)) {
+                error = "SaveLoadManager: " + error;
+                return false;
+            }
+            return true;
+        }
+        case DiskOp::Kind::Commit: {
+            if (op.savePoint && !op.savePoint->failedFiles.empty()) {
+                std::string files;
+                for (const std::string& f : op.savePoint->failedFiles) files += (files.empty() ? "" : ", ") + f;
+                error = "SaveLoadManager: not committing " + op.destination.string() + ": " + files +
+                        " could not be written; it is left as it was";
+                commit = CommitResult::Failed;
+                return false;
+            }
+            if (linked(op.path, "commit from") || linked(op.destination, "commit to")) {
+                commit = CommitResult::Failed;
+                return false;
+            }
+            commit = kep::CommitFolder(fs, op.path, op.destination, &error);
+            if (commit == CommitResult::Failed) {
+                error = "SaveLoadManager: " + error;
+                return false;
+            }
+            return true;
+        }
+        case DiskOp::Kind::Refused:
+        case DiskOp::Kind::EndSavePoint:
+            return true;
+    }
+    return true;
+}
+
+// On the writer: runs one change of a save point and keeps what the save point must report.
+void RunForSavePoint(const DiskOp& op) {
+    SavePoint& point = *op.savePoint;
+    if (op.kind == DiskOp::Kind::Refused) {
+        point.report.ok = false;
+        point.failedFiles.push_back(op.path.string());
+        return;
+    }
+    std::string error;
+    CommitResult commit = CommitResult::Failed;
+    const bool ok = RunOp(op, error, commit);
+    if (!ok) {
+        point.report.errors.push_back(error);
+        point.report.ok = false;
+    }
+    if (op.kind == DiskOp::Kind::Write) {
+        point.report.writes.push_back({op.path, ok});
+        if (!ok) point.failedFiles.push_back(op.path.filename().string());
+    } else if (op.kind == DiskOp::Kind::Commit) {
+        if (commit == CommitResult::Committed) point.report.committed = true;
+        if (commit == CommitResult::SourceMissing) point.report.ok = false;
+        if (op.onCommit) point.commitNotices.emplace_back(op.onCommit, commit);
+    }
+}
+
+void WriterLoop(Writer& w) {
+    std::unique_lock lock(w.mutex);
+    for (;;) {
+        w.wake.wait(lock, [&] { return !w.queue.empty(); });
+        DiskOp op = std::move(w.queue.front());
+        w.queue.pop_front();
+        w.running = true;
+        lock.unlock();
+        if (op.kind != DiskOp::Kind::EndSavePoint) RunForSavePoint(op);
+        lock.lock();
+        if (op.kind == DiskOp::Kind::EndSavePoint) w.finished.emplace_back(std::move(op.savePoint), std::move(op.onDone));
+        w.running = false;
+        if (w.queue.empty()) w.idle.notify_all();
+    }
+}
+
+// Hands a change of the open save point to the writer: it runs after everything handed over before.
+void Submit(DiskOp op) {
+    op.base = SaveLoadManager::BasePath();
+    Writer& w = TheWriter();
+    {
+        std::lock_guard lock(w.mutex);
+        if (!w.started) {
+            std::thread(WriterLoop, std::ref(w)).detach();
+            w.started = true;
+        }
+        w.queue.push_back(std::move(op));
+    }
+    w.wake.notify_one();
+}
+
+// A change outside a save point runs here, after everything handed over before it; false (logged)
+// when it failed.
+bool RunNow(DiskOp op, CommitResult& commit) {
+    SaveLoadManager::FinishPendingWrites();
+    op.base = SaveLoadManager::BasePath();
+    std::string error;
+    if (RunOp(op, error, commit)) return true;
+    Log::Error(error);
+    return false;
+}
+
+// Inside a save point the change is handed over; otherwise it runs now.
+void Run(DiskOp op) {
+    State& s = Shared();
+    if (s.open) {
+        op.savePoint = s.open;
+        Submit(std::move(op));
+        return;
+    }
+    CommitResult unused = CommitResult::Failed;
+    RunNow(op, unused);
+}
+
+// A save of the open save point that failed before it could be handed over.
+void RefuseInSavePoint(std::string_view fileName) {
+    State& s = Shared();
+    if (!s.open) return;
+    DiskOp op(DiskOp::Kind::Refused, nullptr, std::string(fileName));
+    op.savePoint = s.open;
+    Submit(std::move(op));
+}
+
 }  // namespace
 
 void SaveLoadManager::SetMethod(SaveLoadMethods method, std::string encryptionKey) {
@@ -124,6 +354,7 @@ FileSystem& SaveLoadManager::Files() {
 }
 
 FileSystem* SaveLoadManager::SetFileSystem(FileSystem* fileSystem) {
+    FinishPendingWrites();
     State& s = Shared();
     FileSystem* previous = s.files != nullptr ? s.files : &RealFileSystem();
     s.files = fileSystem == &RealFileSystem() ? nullptr : fileSystem;
@@ -156,23 +387,30 @@ std::filesystem::path SaveLoadManager::FilePath(std::string_view fileName, std::
 
 bool SaveLoadManager::SaveValueFile(std::string_view recordType, std::uint32_t version, const SaveValue& data,
                                     std::string_view fileName, std::string_view folderName) {
+    // A save that cannot even be handed over still keeps its save point from committing.
+    const auto refused = [&] {
+        RefuseInSavePoint(fileName);
+        return false;
+    };
     const std::filesystem::path path = FilePath(fileName, folderName);
-    if (path.empty()) return false;
+    if (path.empty()) return refused();
     EnsureRecovered();
-    if (RefuseLinks(path, "save")) return false;
     const State& s = Shared();
     std::string bytes, error;
     SaveFileHeader header{s.method, std::string(recordType), version};
     if (!EncodeSaveFile(header, data, s.key, bytes, &error)) {
         Log::Error("SaveLoadManager: cannot save " + path.string() + ": " + error);
-        return false;
+        return refused();
     }
-    FileSystem& fs = Files();
-    if (!MakeFolders(fs, path.parent_path(), &error) || !WriteFileAtomic(fs, path, bytes, &error)) {
-        Log::Error("SaveLoadManager: " + error);
-        return false;
+    State& shared = Shared();
+    DiskOp op(DiskOp::Kind::Write, &Files(), path, {}, std::move(bytes));
+    if (shared.open) {
+        op.savePoint = shared.open;
+        Submit(std::move(op));
+        return true;
     }
-    return true;
+    CommitResult unused = CommitResult::Failed;
+    return RunNow(op, unused);
 }
 
 std::optional<SaveLoadManager::LoadedFile> SaveLoadManager::LoadValueFile(std::string_view recordType,
@@ -183,6 +421,8 @@ std::optional<SaveLoadManager::LoadedFile> SaveLoadManager::LoadValueFile(std::s
     const std::filesystem::path path = FilePath(fileName, folderName);
     if (path.empty()) return std::nullopt;
     EnsureRecovered();
+    // A read sees every write handed over before it.
+    FinishPendingWrites();
     if (RefuseLinks(path, "load")) return std::nullopt;
     FileSystem& fs = Files();
     const State& s = Shared();
@@ -241,41 +481,14 @@ void SaveLoadManager::DeleteSave(std::string_view fileName, std::string_view fol
     const std::filesystem::path path = FilePath(fileName, folderName);
     if (path.empty()) return;
     EnsureRecovered();
-    if (RefuseLinks(path, "delete the save")) return;
-    FileSystem& fs = Files();
-    const FileKind kind = fs.Kind(path);
-    if (kind == FileKind::Missing) return;
-    if (kind == FileKind::Folder) {
-        Log::Error("SaveLoadManager: cannot delete the save " + path.string() + ": it is a folder");
-        return;
-    }
-    if (const int err = fs.RemoveFile(path); err != 0 && err != ENOENT) {
-        Log::Error(FileError("SaveLoadManager: could not delete", path, "", err));
-        return;
-    }
-    SyncFolder(fs, path.parent_path());
+    Run(DiskOp(DiskOp::Kind::DeleteFile, &Files(), path));
 }
 
 void SaveLoadManager::DeleteSaveFolder(std::string_view folderName) {
     const std::filesystem::path path = FolderPath(folderName);
     if (path.empty()) return;
     EnsureRecovered();
-    if (RefuseLinks(path, "delete the folder")) return;
-    FileSystem& fs = Files();
-    if (fs.Kind(path) == FileKind::Missing) return;
-    const std::filesystem::path trash =
-        path.parent_path() / ("." + path.filename().string() + std::string(kTrashSuffix));
-    std::string error;
-    if (!RemoveTree(fs, trash, &error)) {
-        Log::Error("SaveLoadManager: " + error);
-        return;
-    }
-    if (const int err = fs.Rename(path, trash); err != 0) {
-        Log::Error(FileError("SaveLoadManager: could not delete", path, "", err));
-        return;
-    }
-    SyncFolder(fs, path.parent_path());
-    if (!RemoveTree(fs, trash, &error)) Log::Error("SaveLoadManager: " + error);
+    Run(DiskOp(DiskOp::Kind::DeleteFolder, &Files(), path));
 }
 
 bool SaveLoadManager::SaveText(std::string_view recordType, std::string_view text, std::string_view fileName,
@@ -298,20 +511,82 @@ std::optional<std::string> SaveLoadManager::LoadText(std::string_view recordType
 }
 
 CommitResult SaveLoadManager::CommitFolder(std::string_view sourceFolderName,
-                                           std::string_view destinationFolderName) {
+                                           std::string_view destinationFolderName, CommitDone onDone) {
     const std::filesystem::path source = FolderPath(sourceFolderName);
     const std::filesystem::path destination = FolderPath(destinationFolderName);
-    if (source.empty() || destination.empty()) return CommitResult::Failed;
-    EnsureRecovered();
-    if (RefuseLinks(source, "commit from") || RefuseLinks(destination, "commit to"))
+    if (source.empty() || destination.empty()) {
+        RefuseInSavePoint(source.empty() ? sourceFolderName : destinationFolderName);
+        if (onDone) onDone(CommitResult::Failed);
         return CommitResult::Failed;
-    std::string error;
-    const CommitResult result = kep::CommitFolder(Files(), source, destination, &error);
-    if (result == CommitResult::Failed) Log::Error("SaveLoadManager: " + error);
+    }
+    EnsureRecovered();
+    DiskOp op(DiskOp::Kind::Commit, &Files(), source, destination);
+    op.onCommit = onDone;
+    State& s = Shared();
+    if (s.open) {
+        op.savePoint = s.open;
+        Submit(std::move(op));
+        return CommitResult::Pending;
+    }
+    CommitResult result = CommitResult::Failed;
+    RunNow(op, result);
+    if (onDone) onDone(result);
     return result;
 }
 
+void SaveLoadManager::BeginSavePoint() {
+    State& s = Shared();
+    if (s.openDepth++ == 0) s.open = std::make_shared<SavePoint>();
+}
+
+void SaveLoadManager::EndSavePoint(SavePointDone onDone) {
+    State& s = Shared();
+    if (s.openDepth == 0) return;
+    if (--s.openDepth > 0) return;
+    DiskOp op(DiskOp::Kind::EndSavePoint, nullptr);
+    op.savePoint = std::move(s.open);
+    op.onDone = std::move(onDone);
+    Submit(std::move(op));
+}
+
+bool SaveLoadManager::FinishPendingWrites(std::chrono::milliseconds limit) {
+    Writer& w = TheWriter();
+    bool done = true;
+    {
+        std::unique_lock lock(w.mutex);
+        const auto drained = [&] { return w.queue.empty() && !w.running; };
+        if (limit == std::chrono::milliseconds::max())
+            w.idle.wait(lock, drained);
+        else
+            done = w.idle.wait_for(lock, limit, drained);
+    }
+    ReportFinishedWrites();
+    return done;
+}
+
+void SaveLoadManager::ReportFinishedWrites() {
+    Writer& w = TheWriter();
+    std::vector<std::pair<std::shared_ptr<SavePoint>, SavePointDone>> finished;
+    {
+        std::lock_guard lock(w.mutex);
+        finished.swap(w.finished);
+    }
+    // Callbacks may start another save point: the list was taken first.
+    for (auto& [point, onDone] : finished) {
+        for (const std::string& error : point->report.errors) Log::Error(error);
+        for (const auto& [notify, result] : point->commitNotices) notify(result);
+        if (onDone) onDone(point->report);
+    }
+}
+
+bool SaveLoadManager::WritesPending() {
+    Writer& w = TheWriter();
+    std::lock_guard lock(w.mutex);
+    return !w.queue.empty() || w.running || !w.finished.empty();
+}
+
 void SaveLoadManager::RecoverAtStartUp() {
+    FinishPendingWrites();
     const std::filesystem::path base = BasePath();
     if (base.empty()) return;
     Shared().recovered.insert(base.string());

@@ -18,12 +18,25 @@
 //   before any path is joined; a bad name is logged as an error and nothing is written or read.
 // - The first operation under a data directory first settles what a crash may have left there
 //   (RecoverAtStartUp).
-// Main thread only.
+// - A save point (BeginSavePoint ... EndSavePoint) groups the writes, deletes and the commit made
+//   in between, and runs them on one background writer so the frame does not wait for the disk:
+//   each record is encoded here (with the method selected at the time) and handed over; Save
+//   then returns true once handed over. The commit happens only when every earlier write of the
+//   save point succeeded; otherwise the commit folder is left as it was and the save point reports
+//   failure, naming each file that could not be written. Its errors are logged, and its report
+//   delivered, on the main thread (FinishPendingWrites or ReportFinishedWrites).
+// - Save points run in the order they were handed over. Everything else (loads, saves outside a
+//   save point such as a level exit's, deletes, commits, start-up recovery, SetFileSystem) first
+//   waits for what was handed over before it, so a read always sees the writes that precede it.
+// Main thread only; the writer is the only other thread that touches the files.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/save/FileSystem.hpp"
 #include "framework/save/FolderCommit.hpp"
@@ -33,6 +46,22 @@
 #include "framework/save/SaveValue.hpp"
 
 namespace kep {
+
+// What became of one save point.
+struct SavePointReport {
+    struct Write {
+        std::filesystem::path path;
+        bool ok = false;
+    };
+    // Every write of the save point, in order.
+    std::vector<Write> writes;
+    // A commit was asked for and is in place.
+    bool committed = false;
+    // Every write succeeded, and so did the commit if one was asked for.
+    bool ok = true;
+    // The errors, in order, as they were logged.
+    std::vector<std::string> errors;
+};
 
 class SaveLoadManager {
   public:
@@ -88,9 +117,25 @@ class SaveLoadManager {
                                                              std::string_view folderName);
 
     // CommitFolder (FolderCommit.hpp) of one folder under BasePath() over another, names checked.
-    // Logs an error on failure; SourceMissing is left to the caller to report.
+    // Logs an error on failure; SourceMissing is left to the caller to report. Inside a save point
+    // it is skipped (Failed, with an error naming the files) when an earlier write of the save point
+    // failed. `onDone`, when given, hears the result on the main thread once the commit has run.
+    using CommitDone = void (*)(CommitResult);
     static CommitResult CommitFolder(std::string_view sourceFolderName,
-                                     std::string_view destinationFolderName);
+                                     std::string_view destinationFolderName, CommitDone onDone = nullptr);
+
+    // Opens a save point; nested calls join the one already open.
+    static void BeginSavePoint();
+    using SavePointDone = std::function<void(const SavePointReport&)>;
+    // Closes the save point opened last; `onDone` hears its report on the main thread.
+    static void EndSavePoint(SavePointDone onDone = {});
+    // Waits (at most `limit`) until every write handed over has run, then reports what finished.
+    // False when the time ran out first.
+    static bool FinishPendingWrites(std::chrono::milliseconds limit = std::chrono::milliseconds::max());
+    // Reports the save points that have finished, without waiting.
+    static void ReportFinishedWrites();
+    // Writes handed over that have not run yet (or have run and are not reported yet).
+    [[nodiscard]] static bool WritesPending();
 
     // Under BasePath(): finishes or rolls back interrupted commits, removes folders left half
     // deleted and leftover temporary files. Runs by itself before the first operation under each data

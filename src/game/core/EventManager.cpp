@@ -20,10 +20,18 @@ void RetireEventList(EventListHeader* list) noexcept {
     } while (!g_retiredEventLists.compare_exchange_weak(head, list));
 }
 
-void ReclaimRetiredEventLists() noexcept {
+namespace {
+
+// Plain thread-locals: the raising thread's fast path reads and writes nothing shared.
+constinit thread_local bool t_raisingThread = false;
+constinit thread_local std::uint32_t t_raiseDepth = 0;
+constinit std::atomic<bool> g_raisingThreadTaken{false};
+
+// Frees the retired lists when nobody can hold them; otherwise hands them back.
+void ReclaimRetiredEventLists(bool raisingThread) noexcept {
     EventListHeader* batch = g_retiredEventLists.exchange(nullptr);
     if (!batch) return;
-    if (g_eventReaders.load() == 0) {
+    if (g_eventReaders.load() == 0 && (raisingThread || !g_raisingThreadTaken.load())) {
         while (batch) {
             EventListHeader* next = batch->retiredNext;
             FreeEventList(batch);
@@ -31,13 +39,53 @@ void ReclaimRetiredEventLists() noexcept {
         }
         return;
     }
-    // Someone started reading after we took the batch; hand it back for their scope to free.
     EventListHeader* tail = batch;
     while (tail->retiredNext) tail = tail->retiredNext;
     EventListHeader* head = g_retiredEventLists.load();
     do {
         tail->retiredNext = head;
     } while (!g_retiredEventLists.compare_exchange_weak(head, batch));
+}
+
+// Gives the raising role up when its thread ends, after freeing what it alone could free.
+struct RaisingThreadRelease {
+    ~RaisingThreadRelease() {
+        ReclaimRetiredEventLists(true);
+        t_raisingThread = false;
+        g_raisingThreadTaken.store(false);
+    }
+};
+
+// Everything but the raising thread's nesting, kept out of line so the fast path stays small.
+[[gnu::noinline]] bool EnterEventReadSlow() noexcept {
+    bool expected = false;
+    if (g_raisingThreadTaken.compare_exchange_strong(expected, true)) {
+        thread_local RaisingThreadRelease release;
+        t_raisingThread = true;
+        ++t_raiseDepth;
+        return true;
+    }
+    g_eventReaders.fetch_add(1);
+    return false;
+}
+
+}  // namespace
+
+bool EnterEventRead() noexcept {
+    if (t_raisingThread) [[likely]] {
+        ++t_raiseDepth;
+        return true;
+    }
+    return EnterEventReadSlow();
+}
+
+void LeaveEventRead(bool raisingThread) noexcept {
+    if (raisingThread) {
+        if (--t_raiseDepth == 0 && g_retiredEventLists.load(std::memory_order_relaxed) != nullptr)
+            ReclaimRetiredEventLists(true);
+        return;
+    }
+    if (g_eventReaders.fetch_sub(1) == 1 && g_retiredEventLists.load() != nullptr) ReclaimRetiredEventLists(false);
 }
 
 std::size_t PendingRetiredEventLists() noexcept {

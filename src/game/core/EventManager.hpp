@@ -47,11 +47,47 @@ struct EventVector3 {
 template <class Sig>
 class EventHandler;
 
+namespace detail {
+
+// Where a member call lands: the address the operation runs on (the object plus the pointer's own
+// this-adjustment) and the function word. Two handlers of one object and operation agree on both
+// however they were spelled: {&d, &Base::F}, {static_cast<Base*>(&d), &Base::F}, or {&d, p} with p
+// a `void (Derived::*)()` converted from &Base::F, whose adjustment moves from the object pointer
+// into the member pointer. Decoded per the Itanium C++ ABI: {ptr, adj}; on ARM adj is doubled and
+// its low bit marks a virtual function.
+struct MemberCallTarget {
+    const void* receiver;
+    std::uintptr_t function;
+    bool isVirtualOnArm;
+
+    friend bool operator==(const MemberCallTarget&, const MemberCallTarget&) = default;
+};
+
+struct ItaniumMemberPointer {
+    std::uintptr_t ptr;
+    std::ptrdiff_t adj;
+};
+
+[[nodiscard]] inline MemberCallTarget DecodeMemberCall(const void* object, const unsigned char* bytes) noexcept {
+    ItaniumMemberPointer rep;
+    std::memcpy(&rep, bytes, sizeof rep);
+#if defined(__arm__) || defined(__aarch64__)
+    const std::ptrdiff_t adjust = rep.adj >> 1;
+    const bool isVirtual = (rep.adj & 1) != 0;
+#else
+    const std::ptrdiff_t adjust = rep.adj;
+    const bool isVirtual = false;  // carried in ptr's low bit
+#endif
+    return {static_cast<const unsigned char*>(object) + adjust, rep.ptr, isVirtual};
+}
+
+}  // namespace detail
+
 // A callable with an identity, small enough to copy freely and trivially (the bus copies handlers
 // into immutable lists). Three ways to build one:
-// - (object, &Class::Operation): identity is the object and the member function. The object is
-//   first converted to the class that declares the operation, so {this, &Base::F} built in a
-//   derived class and in the base itself are the same handler.
+// - (object, &Class::Operation): identity is the object and the member function, compared by where
+//   the call lands, so {this, &Base::F} built in a derived class, in the base itself, or with
+//   &Base::F converted to a member pointer of the derived class are the same handler.
 // - a free function: identity is the function.
 // - (key, callable): identity is the key alone; the callable may capture at most two pointers'
 //   worth of trivially copyable state (e.g. [this] or [&a, &b]).
@@ -89,7 +125,7 @@ public:
                       "an event handler callable must be trivially copyable (capture pointers, not objects)");
         assert(key != nullptr);
         _object = const_cast<void*>(key);
-        _keyed = true;
+        _kind = Kind::Keyed;
         ::new (static_cast<void*>(_storage)) F(std::move(callable));
         _invoke = [](const EventHandler& self, Args... args) -> R {
             const F& f = *std::launder(reinterpret_cast<const F*>(self._storage));
@@ -105,8 +141,17 @@ public:
 
     // Same (object, operation), or same key for keyed handlers.
     friend bool operator==(const EventHandler& a, const EventHandler& b) {
-        if (a._object != b._object || a._keyed != b._keyed) return false;
-        return a._keyed || std::memcmp(a._storage, b._storage, kStorageSize) == 0;
+        if (a._kind != b._kind) return false;
+        switch (a._kind) {
+            case Kind::Member:
+                return detail::DecodeMemberCall(a._object, a._storage) ==
+                       detail::DecodeMemberCall(b._object, b._storage);
+            case Kind::Function:
+                return std::memcmp(a._storage, b._storage, kStorageSize) == 0;
+            case Kind::Keyed:
+                break;
+        }
+        return a._object == b._object;
     }
 
 private:
@@ -115,7 +160,10 @@ private:
 
     template <class C, class M>
     void BindMember(C* object, M operation) {
+        static_assert(sizeof(M) == sizeof(detail::ItaniumMemberPointer),
+                      "member-function pointers are {ptr, adj} pairs in the ABIs we build for");
         static_assert(sizeof(M) <= kStorageSize);
+        _kind = Kind::Member;
         assert(object != nullptr && operation != nullptr);
         _object = const_cast<void*>(static_cast<const void*>(object));
         std::memcpy(_storage, &operation, sizeof(M));
@@ -126,11 +174,13 @@ private:
         };
     }
 
+    enum class Kind : unsigned char { Member, Function, Keyed };
+
     void* _object = nullptr;
     // Operation bytes (zero-filled so identities compare bytewise) or the keyed callable.
     alignas(void*) unsigned char _storage[kStorageSize] = {};
     R (*_invoke)(const EventHandler&, Args...) = nullptr;
-    bool _keyed = false;
+    Kind _kind = Kind::Function;
 };
 
 namespace detail {
@@ -143,33 +193,40 @@ struct EventListHeader {
 };
 
 // Reclamation of replaced lists. Every raise, Count, Subscribe and Unsubscribe reads a channel's
-// list inside an EventReadScope, which counts readers process-wide. A replaced list is pushed onto
-// the retired stack; the stack is freed only when the reader count is seen to be zero after the
-// stack was taken. A reader can only hold a list it loaded before that list was swapped out, and
-// it entered its scope before loading, so a zero count proves nobody holds anything retired (all
-// operations are sequentially consistent). The scope that brings the count to zero frees what is
-// pending, so lists replaced during a raise are freed when the outermost raise returns. A list
-// retired while another thread is mid-raise waits for the next scope to end at zero.
+// list inside an EventReadScope. A replaced list is pushed onto the retired stack and freed once
+// nobody can still hold it.
+//
+// The raising thread (the first thread to enter a scope; in the game, the main thread, which makes
+// every raise) only counts its own nesting in a thread-local counter: no atomic read-modify-write,
+// no fence. Every other thread counts itself in g_eventReaders, which is sequentially consistent.
+// Because the raising thread's reads are invisible to other threads, only the raising thread frees
+// retired lists, when its outermost scope ends with g_eventReaders at zero (a reader that entered
+// after the stack was taken loads a list installed after everything on it was swapped out). While
+// no thread holds the raising role (its thread has ended), any scope that ends at zero frees.
+// Lists retired by other threads therefore wait for the raising thread's next scope.
 inline constinit std::atomic<std::uint32_t> g_eventReaders{0};
 inline constinit std::atomic<EventListHeader*> g_retiredEventLists{nullptr};
 
 void RetireEventList(EventListHeader* list) noexcept;
-void ReclaimRetiredEventLists() noexcept;
 void FreeEventList(EventListHeader* list) noexcept;
 EventListHeader* AllocateEventList(std::size_t bytes, std::uint32_t size);
 // Lists retired and not yet freed; tests check that nothing piles up.
 [[nodiscard]] std::size_t PendingRetiredEventLists() noexcept;
 
+// True (and the thread's nesting counted) on the raising thread; otherwise the thread is counted
+// in g_eventReaders, or becomes the raising thread when that role is free.
+bool EnterEventRead() noexcept;
+void LeaveEventRead(bool raisingThread) noexcept;
+
 class EventReadScope {
 public:
-    EventReadScope() noexcept { g_eventReaders.fetch_add(1); }
-    ~EventReadScope() {
-        if (g_eventReaders.fetch_sub(1) == 1 && g_retiredEventLists.load() != nullptr) {
-            ReclaimRetiredEventLists();
-        }
-    }
+    EventReadScope() noexcept : _raisingThread(EnterEventRead()) {}
+    ~EventReadScope() { LeaveEventRead(_raisingThread); }
     EventReadScope(const EventReadScope&) = delete;
     EventReadScope& operator=(const EventReadScope&) = delete;
+
+private:
+    bool _raisingThread;
 };
 
 }  // namespace detail

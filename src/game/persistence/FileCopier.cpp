@@ -22,17 +22,22 @@ std::filesystem::path FileCopier::DetermineCopyPath(const std::string& folderNam
 bool FileCopier::CopyFiles() {
     // A plain copy file by file would leave a mix of old and new files after a crash; the commit
     // builds the new folder beside the old one and swaps it in.
-    switch (SaveLoadManager::CommitFolder(_memFolderName, _diskFolderName)) {
+    const CommitResult result = SaveLoadManager::CommitFolder(_memFolderName, _diskFolderName, &ReportCommit);
+    return result == CommitResult::Committed || result == CommitResult::Pending;
+}
+
+void FileCopier::ReportCommit(CommitResult result) {
+    switch (result) {
         case CommitResult::SourceMissing:
             Log::Error("Source directory does not exist!");
-            return false;
+            break;
         case CommitResult::Committed:
             Log::Info("Files copied successfully!");
-            return true;
-        case CommitResult::Failed:
-            break;  // logged by the save/load manager
+            break;
+        case CommitResult::Failed:   // logged by the save/load manager
+        case CommitResult::Pending:  // reported again once it has run
+            break;
     }
-    return false;
 }
 
 void FileCopier::DeleteMemoryFolder() {

@@ -9,6 +9,7 @@
 
 #include "engine/Component.hpp"
 #include "framework/GameEvent.hpp"
+#include "framework/save/FolderCommit.hpp"
 
 namespace kep {
 
@@ -24,7 +25,12 @@ class FileCopier : public Behaviour, public GameEventListener {
 
     // Logs "Source directory does not exist!" (and leaves the committed folder alone) without a
     // working folder, "Files copied successfully!" once the commit is in place. False on failure.
+    // During a save point the commit runs on the save writer after the save point's writes (and
+    // only if they all succeeded); it is then true once handed over, and the messages follow when
+    // the commit has run.
     bool CopyFiles();
+    // The messages above for a commit's result.
+    static void ReportCommit(CommitResult result);
     void DeleteMemoryFolder();
     // <data dir>/MMData/<folderName>/.
     [[nodiscard]] static std::filesystem::path DetermineCopyPath(const std::string& folderName);

@@ -1,5 +1,6 @@
 #include "game/persistence/KepGameSaveManager.hpp"
 
+#include "engine/Log.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/Scene.hpp"
 #include "engine/TypeRegistry.hpp"
@@ -36,13 +37,47 @@ void KepGameSaveManager::OnDestroy() {
 }
 
 void KepGameSaveManager::SaveGameToDisk() {
+    // The save point is closed even when a handler throws, so later saves are not swallowed by it.
+    struct SavePointScope {
+        Ref<KepGameSaveManager> manager;
+        ~SavePointScope() {
+            SaveLoadManager::EndSavePoint([manager = manager](const SavePointReport& report) {
+                if (KepGameSaveManager* m = manager.Get()) m->OnSavePointDone(report);
+            });
+        }
+    };
+    ++_pendingSavePoints;
+    SaveLoadManager::BeginSavePoint();
+    SavePointScope scope{Ref<KepGameSaveManager>(*this)};
     GameEvent::Trigger("Save");
     GameEvent::Trigger("SaveToDisk");
 }
 
+void KepGameSaveManager::OnSavePointDone(const SavePointReport& report) {
+    if (_pendingSavePoints > 0) --_pendingSavePoints;
+    _lastSaveFailed = !report.ok;
+    if (!report.ok) Log::Error("KepGameSaveManager: the save point failed; the last save is kept");
+}
+
+bool KepGameSaveManager::WaitForSave() {
+    SaveLoadManager::FinishPendingWrites();
+    return !_lastSaveFailed;
+}
+
+void KepGameSaveManager::Update() {
+    if (_pendingSavePoints > 0) SaveLoadManager::ReportFinishedWrites();
+}
+
 void KepGameSaveManager::OnApplicationQuit() {
     if (IsDuplicate()) return;
-    GameEvent::Trigger("DeleteFromMemory");
+    if (SaveLoadManager::FinishPendingWrites(QuitWaitLimit)) {
+        GameEvent::Trigger("DeleteFromMemory");
+    } else {
+        // Deleting would wait for the writer again. The working folder is deleted when the next
+        // run starts, and "Disk/" is whole whenever the process ends.
+        Log::Error("KepGameSaveManager: the save point still being written did not finish within " +
+                   std::to_string(QuitWaitLimit.count()) + " ms; quitting without it");
+    }
     GameEvent::Trigger("OnApplicationQuit");
 }
 

@@ -1,11 +1,13 @@
 // The save point under a crash after every file operation, and under an injected error in every
 // write, flush, rename and close. The save point is what the game does at a save terminal after a
 // level exit: the savers write their records to "Memory/" (level exit), write them again (save
-// point), and "Memory/" is committed over "Disk/".
+// point), and "Memory/" is committed over "Disk/", all on the background writer. A save point
+// with a failed write does not commit.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 #include "SaveTestSupport.hpp"
@@ -45,16 +47,36 @@ int GenerationIn(const Slot& slot, const char* folder) {
     return r->count;
 }
 
-// Each step reports whether it succeeded; `onSave(slot, gen, ok)` sees every save.
+CommitResult g_commit = CommitResult::Pending;
+
+// Runs as the game does, on the background writer: every save and the commit are one save point,
+// handed over and then waited for. `onSave(slot, gen, ok)` then sees how each save went.
 template <class F>
 CommitResult RunSavePoint(F&& onSave) {
+    SaveLoadManager::BeginSavePoint();
     for (int gen : {1, 2}) {
         for (int s = 0; s < kSlotCount; ++s) {
             SaveLoadManager::SetMethod(kSlots[s].method, "soak key");
-            onSave(s, gen, SaveLoadManager::Save(Generation(gen), kSlots[s].file, "Memory/"));
+            EXPECT_TRUE(SaveLoadManager::Save(Generation(gen), kSlots[s].file, "Memory/"));
         }
     }
-    return SaveLoadManager::CommitFolder("Memory/", "Disk/");
+    g_commit = CommitResult::Pending;
+    EXPECT_EQ(SaveLoadManager::CommitFolder("Memory/", "Disk/", [](CommitResult r) { g_commit = r; }),
+              CommitResult::Pending);
+    std::optional<SavePointReport> report;
+    SaveLoadManager::EndSavePoint([&](const SavePointReport& r) { report = r; });
+    SaveLoadManager::FinishPendingWrites();
+    EXPECT_TRUE(report.has_value());
+    EXPECT_FALSE(SaveLoadManager::WritesPending());
+    if (!report || report->writes.size() != 2u * kSlotCount) {
+        ADD_FAILURE() << "the save point did not report every write";
+        return CommitResult::Failed;
+    }
+    EXPECT_EQ(report->committed, g_commit == CommitResult::Committed);
+    std::size_t i = 0;
+    for (int gen : {1, 2})
+        for (int s = 0; s < kSlotCount; ++s) onSave(s, gen, report->writes[i++].ok);
+    return g_commit;
 }
 
 // The state before the save point: generation 0 everywhere (no r5), committed.

@@ -2,7 +2,9 @@
 // file copier and the persistence manager, plus the save terminal and the persistent marker.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PersistenceFixture.hpp"
@@ -15,6 +17,9 @@
 #include "game/persistence/KepGameSaveManager.hpp"
 #include "game/persistence/KepMMPersistent.hpp"
 #include "game/persistence/KepPersistenceManager.hpp"
+#include "game/persistence/SaverBase.hpp"
+#include "support/FaultyFileSystem.hpp"
+#include "support/GatedFileSystem.hpp"
 
 namespace kep {
 namespace {
@@ -50,6 +55,133 @@ TEST_F(SaveCoordinationTest, CommittingRaisesSaveThenSaveToDiskAndQuittingDelete
     rt.Quit();
     EXPECT_EQ(events.names, (std::vector<std::string>{"DeleteFromMemory", "OnApplicationQuit"}));
     EXPECT_EQ(manager.PointOfEntryID, 0);
+}
+
+// A saver of one number, written the way game savers are.
+class MarkerSaver : public KepSaver<Marker> {
+  public:
+    MarkerSaver() : KepSaver("Marker", ".marker") {}
+    int value = 0;
+    void OnGameEvent(const GameEvent& e) override {
+        if (e.EventName == "Save") SaveToMemory(Marker{value});
+    }
+};
+
+bool ErrorMentions(const LogCapture& log, std::string_view text) {
+    for (const LogEntry& e : log.Entries())
+        if (e.level == LogLevel::Error && e.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(SaveCoordinationTest, ASavePointWhoseWritesFailKeepsTheCommittedSaveAndSaysSo) {
+    auto& manager = rt.CreateObject("SaveManager").AddComponent<KepGameSaveManager>();
+    rt.CreateObject("Copier").AddComponent<FileCopier>();
+    auto& first = rt.CreateObject("First").AddComponent<MarkerSaver>();
+    auto& second = rt.CreateObject("Second").AddComponent<MarkerSaver>();
+    second.FileName = "Other";
+    rt.Tick(0.02f);
+    const auto savePoint = [&](int value) {
+        first.value = second.value = value;
+        manager.SaveGameToDisk();
+        return manager.WaitForSave();
+    };
+    ASSERT_TRUE(savePoint(1));
+    ASSERT_EQ(Read("Marker.marker", "Disk/"), 1);
+
+    // A full disk fails every write, or only one saver's (the later registered hears "Save"
+    // first): either way nothing is committed.
+    struct Case {
+        const char* what;
+        std::vector<int> failingWrites;  // which writes from now fail (1-based)
+        std::vector<const char*> named;  // files the log must name
+    };
+    const Case cases[] = {{"disk full", {1, 2, 3, 4, 5, 6, 7, 8}, {"Marker.marker", "Other.marker"}},
+                          {"one write fails", {1}, {"Other.marker"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultyFileSystem faulty(RealFileSystem());
+        SaveLoadManager::SetFileSystem(&faulty);
+        for (int n : c.failingWrites) faulty.FailCall(FsCall::Write, n, ENOSPC);
+        LogCapture log;
+        EXPECT_FALSE(savePoint(2));
+        SaveLoadManager::SetFileSystem(nullptr);
+        EXPECT_TRUE(manager.LastSaveFailed()) << "a toast can show it";
+        EXPECT_FALSE(log.Contains("Files copied successfully!"));
+        for (const char* file : c.named) EXPECT_TRUE(ErrorMentions(log, file)) << file;
+        EXPECT_TRUE(ErrorMentions(log, "save point failed"));
+        EXPECT_EQ(Read("Marker.marker", "Disk/"), 1) << "the committed save is kept";
+        EXPECT_EQ(Read("Other.marker", "Disk/"), 1);
+    }
+
+    LogCapture log;
+    EXPECT_TRUE(savePoint(3));
+    EXPECT_FALSE(manager.LastSaveFailed());
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Files copied successfully!"));
+    EXPECT_EQ(Read("Other.marker", "Disk/"), 3);
+}
+
+TEST_F(SaveCoordinationTest, QuittingWaitsForTheSavePointBeingWrittenButNotForever) {
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds limit;
+        bool releasedDuringTheWait;
+    };
+    for (const Case& c : {Case{"written in time", 5000ms, true}, Case{"still held", 30ms, false}}) {
+        SCOPED_TRACE(c.what);
+        Runtime run(Options(dataDir));
+        auto& manager = run.CreateObject("SaveManager").AddComponent<KepGameSaveManager>();
+        run.CreateObject("Copier").AddComponent<FileCopier>();
+        run.CreateObject("Saver").AddComponent<MarkerSaver>().value = 7;
+        run.Tick(0.02f);
+        GatedFileSystem gate(RealFileSystem());
+        gate.Hold();
+        SaveLoadManager::SetFileSystem(&gate);
+        manager.QuitWaitLimit = c.limit;
+        manager.SaveGameToDisk();
+        EXPECT_TRUE(manager.SavePending()) << "the frame goes on while the save point is written";
+        std::thread releaser;
+        if (c.releasedDuringTheWait)
+            releaser = std::thread([&] {
+                std::this_thread::sleep_for(30ms);
+                gate.Release();
+            });
+        events.names.clear();
+        LogCapture log;
+        run.Quit();
+        const bool deleted = !events.names.empty() && events.names.front() == "DeleteFromMemory";
+        EXPECT_EQ(deleted, c.releasedDuringTheWait);
+        EXPECT_EQ(ErrorMentions(log, "did not finish"), !c.releasedDuringTheWait);
+        gate.Release();
+        if (releaser.joinable()) releaser.join();
+        SaveLoadManager::SetFileSystem(nullptr);
+        EXPECT_EQ(Read("Marker.marker", "Disk/"), 7) << "the save point is committed either way";
+        SaveLoadManager::DeleteSaveFolder("Disk/");
+    }
+}
+
+// Every flush, rename and link of a save point, the commit included, goes through the save/load
+// manager's file system: with one that exists only in memory, the whole save point still works.
+TEST_F(SaveCoordinationTest, AWholeSavePointGoesThroughTheInstalledFileSystem) {
+    MemoryFileSystem memory;
+    FaultyFileSystem counting(memory);
+    RuntimeOptions options;
+    options.dataDirectory = "/nowhere-on-disk";
+    Runtime run(options);
+    SaveLoadManager::SetFileSystem(&counting);
+    auto& manager = run.CreateObject("SaveManager").AddComponent<KepGameSaveManager>();
+    run.CreateObject("Copier").AddComponent<FileCopier>();
+    run.CreateObject("Saver").AddComponent<MarkerSaver>().value = 3;
+    run.Tick(0.02f);
+    for (int round = 0; round < 2; ++round) {  // the second commit replaces the first
+        manager.SaveGameToDisk();
+        EXPECT_TRUE(manager.WaitForSave());
+    }
+    EXPECT_TRUE(memory.Contents("/nowhere-on-disk/MMData/Disk/Marker.marker").has_value());
+    EXPECT_GT(counting.Calls(FsCall::Sync), 0);
+    EXPECT_GT(counting.Calls(FsCall::Rename), 0);
+    EXPECT_FALSE(std::filesystem::exists("/nowhere-on-disk"));
+    SaveLoadManager::SetFileSystem(nullptr);
 }
 
 TEST_F(SaveCoordinationTest, ATerminalWithoutSaveManagerDoesNothing) {
