@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/Log.hpp"
+#include "engine/Prefetch.hpp"
 #include "engine/SceneObject.hpp"
 #include "physics/Box2DMath.hpp"
 #include "physics/BoxCollider2D.hpp"
@@ -62,8 +63,7 @@ bool LocalChainKey(const Transform& from, const Transform* body, std::uint64_t& 
 
 // Asks for every cache line of an object; a hint only.
 void PrefetchObject(const void* object, std::size_t size) {
-    const char* p = static_cast<const char*>(object);
-    for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(p + at);
+    PrefetchLines(object, (size + kCacheLineBytes - 1) / kCacheLineBytes);
 }
 
 }  // namespace
@@ -550,7 +550,7 @@ void PhysicsBodies::Sync(float dt, bool stepping) {
 
 void PhysicsBodies::PrefetchBody(const Rigidbody2D& rb) {
     PrefetchObject(&rb.GetTransform(), sizeof(Transform));
-    if (rb._body) __builtin_prefetch(rb._body);  // its type and position
+    if (rb._body) Prefetch(rb._body);  // its type and position
 }
 
 void PhysicsBodies::WriteBack() {
