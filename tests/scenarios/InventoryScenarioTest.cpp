@@ -21,40 +21,17 @@
 #include "inventory/InventorySlot.hpp"
 #include "ui/Text.hpp"
 #include "ui/UIEventSystem.hpp"
+#include "ShippedGameFixture.hpp"
 
 namespace kep {
 namespace {
 
 namespace fs = std::filesystem;
 
-class InventoryScenario : public ::testing::Test {
+class InventoryScenario : public ShippedGameFixture {
   protected:
-    void SetUp() override {
-        EnsureTypesRegistered();
-        dataDir = fs::temp_directory_path() / ("kep-inventory-scenario-" + std::to_string(::getpid()));
-        fs::remove_all(dataDir);
-        Boot();
-    }
-    void TearDown() override {
-        rt.reset();
-        fs::remove_all(dataDir);
-    }
-    void Boot() {
-        RuntimeOptions options;
-        options.dataDirectory = dataDir;
-        rt = std::make_unique<Runtime>(options);
-        ASSERT_GT(RegisterContentScenes(rt->Scenes(), "content"), 0);
-        ASSERT_TRUE(rt->Scenes().LoadSceneNow("StartScreen"));
-        Run(2);
-    }
-    void QuitAndRestart() {
-        rt->Quit();
-        rt.reset();
-        Boot();
-    }
-    void Run(int frames) {
-        for (int i = 0; i < frames; ++i) rt->Tick(0.02f);
-    }
+    InventoryScenario() : ShippedGameFixture("kep-inventory-scenario") {}
+
     void Click(const std::string& path) {
         SceneObject* o = rt->Find(path);
         ASSERT_NE(o, nullptr) << path;
@@ -109,8 +86,6 @@ class InventoryScenario : public ::testing::Test {
     }
     const std::string& TextAt(const char* path) { return rt->Find(path)->GetComponent<Text>()->text; }
 
-    fs::path dataDir;
-    std::unique_ptr<Runtime> rt;
 };
 
 TEST_F(InventoryScenario, PickUseTakeFromTheStashSaveQuitContinueAndStartAgain) {

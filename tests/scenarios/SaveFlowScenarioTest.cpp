@@ -25,13 +25,13 @@
 #include "game/persistence/KepPersistenceManager.hpp"
 #include "game/persistence/MMGameSceneSettings.hpp"
 #include "ui/Button.hpp"
+#include "ShippedGameFixture.hpp"
 
 namespace kep {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr float kDt = 1.0f / 50.0f;
 const char* const kPersistenceFile = "Persistence_MMPersistency.persistence";
 const char* const kSceneSettingsFile = "SceneSettings.sceneSettings";
 
@@ -45,45 +45,16 @@ struct Marker {
     }
 };
 
-class SaveFlowScenario : public ::testing::Test {
+class SaveFlowScenario : public ShippedGameFixture {
   protected:
-    void SetUp() override {
-        EnsureTypesRegistered();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir =
-            fs::temp_directory_path() / ("kep-saveflow-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
-        Boot();
-    }
-    void TearDown() override {
-        rt.reset();
-        fs::remove_all(dataDir);
-    }
+    SaveFlowScenario() : ShippedGameFixture("kep-saveflow") {}
 
-    // A fresh run on the same data directory, opening on the start screen.
-    void Boot() {
-        RuntimeOptions options;
-        options.dataDirectory = dataDir;
-        rt = std::make_unique<Runtime>(options);
-        ASSERT_GT(RegisterContentScenes(rt->Scenes(), "content"), 0);
-        ASSERT_TRUE(rt->Scenes().LoadSceneNow("StartScreen"));
-        Run(2);
-    }
-    void QuitAndRestart() {
-        rt->Quit();
-        rt.reset();
-        Boot();
-    }
     // The process dies: no quit, no clean-up.
     void KillAndRestart() {
         rt.reset();
         Boot();
     }
 
-    void Run(int frames) {
-        for (int i = 0; i < frames; ++i) rt->Tick(kDt);
-    }
     // Until `scene` is active and its level has raised "Load" (its first frames have run).
     void RunUntilInLevel(const std::string& scene) {
         for (int i = 0; i < 600 && rt->Scenes().ActiveSceneName() != scene; ++i) Run(1);
@@ -155,8 +126,6 @@ class SaveFlowScenario : public ::testing::Test {
         return *Object("StartController").GetComponent<GameStartController>();
     }
 
-    fs::path dataDir;
-    std::unique_ptr<Runtime> rt;
 };
 
 void ExpectNear(Vec3 actual, Vec3 expected, const char* what) {

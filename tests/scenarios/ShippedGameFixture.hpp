@@ -1,0 +1,64 @@
+#pragma once
+// The shipped game as a player meets it: a runtime on the real content and a data directory of the
+// test's own, opened on the start screen. Quitting and restarting makes a fresh runtime on the same
+// data directory, as a second launch of the game would.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Runtime.hpp"
+#include "engine/SceneLoader.hpp"
+#include "game/GameTypes.hpp"
+
+namespace kep {
+
+class ShippedGameFixture : public ::testing::Test {
+  protected:
+    static constexpr float kDt = 1.0f / 50.0f;
+
+    // `prefix` names the data directory; each test gets its own.
+    explicit ShippedGameFixture(std::string prefix) : _prefix(std::move(prefix)) {}
+
+    void SetUp() override {
+        EnsureTypesRegistered();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dataDir = std::filesystem::temp_directory_path() /
+                  (_prefix + "-" + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        Boot();
+    }
+    void TearDown() override {
+        rt.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+
+    // A fresh run on the same data directory, opening on the start screen.
+    void Boot() {
+        RuntimeOptions options;
+        options.dataDirectory = dataDir;
+        rt = std::make_unique<Runtime>(options);
+        ASSERT_GT(RegisterContentScenes(rt->Scenes(), "content"), 0);
+        ASSERT_TRUE(rt->Scenes().LoadSceneNow("StartScreen"));
+        Run(2);
+    }
+    void QuitAndRestart() {
+        rt->Quit();
+        rt.reset();
+        Boot();
+    }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) rt->Tick(kDt);
+    }
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<Runtime> rt;
+
+  private:
+    std::string _prefix;
+};
+
+}  // namespace kep
