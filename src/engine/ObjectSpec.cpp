@@ -41,12 +41,12 @@ std::vector<std::string> PlaceableNames(const TypeRegistry& registry) {
 }
 
 // From the children's figures, which are up to date.
-void Measure(ObjectSpec& spec) {
-    spec.height = 1;
-    spec.count = 1;
-    for (const ObjectSpec& child : spec.children) {
-        spec.height = std::max(spec.height, child.height + 1);
-        spec.count += child.count;
+void Measure(ObjectSpec& object) {
+    object.height = 1;
+    object.count = 1;
+    for (const ObjectSpec& child : object.children) {
+        object.height = std::max(object.height, child.height + 1);
+        object.count += child.count;
     }
 }
 
