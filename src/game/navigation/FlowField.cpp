@@ -106,6 +106,8 @@ void FlowField::CreateGrid() {
     _cost.assign(padded, Cell::kImpassable);
     _best.assign(padded, Cell::kUnreached);
     _waiting.assign(padded, 0);
+    _lowest.assign(static_cast<std::size_t>(_gridSize.y), 0);
+    _direction.assign(static_cast<std::size_t>(_gridSize.y), 0);
 }
 
 void FlowField::CreateCostField(PhysicsWorld& world) {
@@ -246,21 +248,26 @@ void FlowField::CreateFlowField() {
     for (std::size_t k = 0; k < kDirections; ++k)
         offset[k] = static_cast<std::ptrdiff_t>(order.at(k)->Vector.x) * stride + order.at(k)->Vector.y;
     const std::uint16_t* const best = _best.data();
+    std::uint16_t* const lowest = _lowest.data();
+    std::uint8_t* const direction = _direction.data();
+    // A column at a time, each direction over the whole column: the inner loop is a straight run
+    // of loads the compiler turns into vector code.
     for (std::size_t x = 0, slot = 0; x < static_cast<std::size_t>(_builtSize.x); ++x) {
-        const std::uint16_t* at = best + (static_cast<std::ptrdiff_t>(x) + 1) * stride + 1;
-        for (std::size_t y = 0; y < rows; ++y, ++slot, ++at) {
-            int lowest = *at;
-            unsigned direction = 0;
-            // From 1: the first direction, None, is the cell itself, never strictly better than itself.
-            // Selects rather than branches: which neighbour wins is no pattern a predictor learns.
-            for (std::size_t k = 1; k < kDirections; ++k) {
-                const int b = at[offset[k]];
-                const bool lower = b < lowest;
-                lowest = lower ? b : lowest;
-                direction = lower ? static_cast<unsigned>(k) : direction;
+        const std::uint16_t* const column = best + (static_cast<std::ptrdiff_t>(x) + 1) * stride + 1;
+        std::copy(column, column + rows, lowest);
+        std::fill(direction, direction + rows, std::uint8_t{0});
+        // From 1: the first direction, None, is the cell itself, never strictly better than itself.
+        for (std::size_t k = 1; k < kDirections; ++k) {
+            const std::uint16_t* const from = column + offset[k];
+            const auto index = static_cast<std::uint8_t>(k);
+            for (std::size_t y = 0; y < rows; ++y) {
+                const bool lower = from[y] < lowest[y];
+                lowest[y] = lower ? from[y] : lowest[y];
+                direction[y] = lower ? index : direction[y];
             }
-            if (direction != 0) _grid[slot].bestDirection = DirectionRef::FromIndex(static_cast<std::uint8_t>(direction));
         }
+        for (std::size_t y = 0; y < rows; ++y, ++slot)
+            if (direction[y] != 0) _grid[slot].bestDirection = DirectionRef::FromIndex(direction[y]);
     }
 }
 

@@ -170,6 +170,9 @@ class FlowField {
     std::vector<std::uint8_t> _cost;
     std::vector<std::uint16_t> _best;
     std::vector<std::uint8_t> _waiting;
+    // One column's lowest neighbour cost and direction so far, for the flow pass.
+    std::vector<std::uint16_t> _lowest;
+    std::vector<std::uint8_t> _direction;
     struct Region {
         Bounds2D bounds;
         int layer;
