@@ -101,6 +101,13 @@ void FlowField::CreateGrid() {
     _builtRadius = _cellRadius;
     _queue.assign(_grid.size(), 0);
     _queued.assign(_grid.size(), 0);
+    // Padded copies for the integration and flow passes; only the inside is ever written again.
+    const std::size_t padded = static_cast<std::size_t>(_gridSize.x + 2) * static_cast<std::size_t>(_gridSize.y + 2);
+    _cost.assign(padded, Cell::kImpassable);
+    _best.assign(padded, Cell::kUnreached);
+    _waiting.assign(padded, 0);
+    _lowest.assign(static_cast<std::size_t>(_gridSize.y), 0);
+    _direction.assign(static_cast<std::size_t>(_gridSize.y), 0);
 }
 
 void FlowField::CreateCostField(PhysicsWorld& world) {
@@ -164,74 +171,103 @@ void FlowField::CreateCostField(PhysicsWorld& world) {
     std::fill(_queued.begin(), _queued.end(), 0);
 }
 
+void FlowField::GatherPadded(bool withCosts) {
+    const std::size_t rows = static_cast<std::size_t>(_builtSize.y), stride = rows + 2;
+    for (std::size_t x = 0, slot = 0; x < static_cast<std::size_t>(_builtSize.x); ++x) {
+        const std::size_t base = (x + 1) * stride + 1;
+        for (std::size_t y = 0; y < rows; ++y, ++slot) {
+            _best[base + y] = _grid[slot].bestCost;
+            if (withCosts) _cost[base + y] = _grid[slot].cost;
+        }
+    }
+}
+
 void FlowField::CreateIntegrationField(const Cell& destination) {
     if (_grid.empty() || !InGrid(destination.gridIndex)) return;
-    const std::size_t start = Slot(destination.gridIndex);
-    Cell& goal = _grid[start];
+    Cell& goal = _grid[Slot(destination.gridIndex)];
     goal.cost = 0;
     goal.bestCost = 0;
     _destination = goal;
+    // The pass runs on the padded copies: three bytes a cell stay in cache, and the impassable
+    // border stands in for the bounds checks.
+    GatherPadded(true);
+    const std::size_t stride = static_cast<std::size_t>(_builtSize.y) + 2;
+    const std::size_t start = Padded(destination.gridIndex);
     // First in, first out, as a relaxation that may visit a cell again when a cheaper way reaches
     // it. A cell already waiting is not queued twice: it is taken with its newest best cost, which
     // gives the same field and bounds the queue by the cell count (a ring, allocated once).
     const std::size_t n = _grid.size();
-    const int rows = _gridSize.y;
     std::size_t head = 0, tail = 0, count = 0;
     auto push = [&](std::size_t slot) {
-        if (_queued[slot]) return;
-        _queued[slot] = 1;
+        if (_waiting[slot]) return;
+        _waiting[slot] = 1;
         _queue[tail] = static_cast<std::uint32_t>(slot);
         tail = tail + 1 == n ? 0 : tail + 1;
         ++count;
     };
     push(start);
+    std::uint8_t* const cost = _cost.data();
+    std::uint16_t* const best = _best.data();
     while (count > 0) {
         const std::size_t c = _queue[head];
         head = head + 1 == n ? 0 : head + 1;
         --count;
-        _queued[c] = 0;
-        const Cell& cell = _grid[c];
-        const int x = cell.gridIndex.x, y = cell.gridIndex.y;
-        const int best = cell.bestCost;
+        _waiting[c] = 0;
+        const int here = best[c];
         auto relax = [&](std::size_t slot) {
-            Cell& next = _grid[slot];
-            if (next.cost == Cell::kImpassable) return;
-            const int sum = static_cast<int>(next.cost) + best;
-            if (sum < next.bestCost) {
-                next.bestCost = static_cast<std::uint16_t>(sum);
+            if (cost[slot] == Cell::kImpassable) return;
+            const int sum = static_cast<int>(cost[slot]) + here;
+            if (sum < best[slot]) {
+                best[slot] = static_cast<std::uint16_t>(sum);
                 push(slot);
             }
         };
         // North, east, south, west.
-        if (y + 1 < rows) relax(c + 1);
-        if (x + 1 < _gridSize.x) relax(c + static_cast<std::size_t>(rows));
-        if (y > 0) relax(c - 1);
-        if (x > 0) relax(c - static_cast<std::size_t>(rows));
+        relax(c + 1);
+        relax(c + stride);
+        relax(c - 1);
+        relax(c - stride);
+    }
+    for (std::size_t x = 0, slot = 0; x < static_cast<std::size_t>(_builtSize.x); ++x) {
+        const std::size_t base = (x + 1) * stride + 1;
+        for (std::size_t y = 0; y < static_cast<std::size_t>(_builtSize.y); ++y, ++slot) _grid[slot].bestCost = best[base + y];
     }
 }
 
 void FlowField::CreateFlowField() {
+    if (_grid.empty()) return;
     const auto& order = GridDirection::AllDirections;
-    const int rows = _gridSize.y;
-    // Slot offsets of the nine directions, for the cells whose neighbours all exist.
-    std::array<std::ptrdiff_t, 9> offset{};
-    for (std::size_t k = 0; k < order.size(); ++k)
-        offset[k] = static_cast<std::ptrdiff_t>(order[k]->Vector.x) * rows + order[k]->Vector.y;
-    for (std::size_t slot = 0; slot < _grid.size(); ++slot) {
-        Cell& cell = _grid[slot];
-        const int x = cell.gridIndex.x, y = cell.gridIndex.y;
-        int best = cell.bestCost;
-        const bool inner = x > 0 && y > 0 && x + 1 < _gridSize.x && y + 1 < rows;
+    // The best costs are read again from the cells (they may have changed since the integration),
+    // into the padded copy whose unreached border no cell ever prefers.
+    GatherPadded(false);
+    const std::size_t rows = static_cast<std::size_t>(_builtSize.y);
+    const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(rows) + 2;
+    // A fixed count, so that the compiler unrolls the neighbour loop.
+    constexpr std::size_t kDirections = 9;
+    std::array<std::ptrdiff_t, kDirections> offset{};
+    for (std::size_t k = 0; k < kDirections; ++k)
+        offset[k] = static_cast<std::ptrdiff_t>(order.at(k)->Vector.x) * stride + order.at(k)->Vector.y;
+    const std::uint16_t* const best = _best.data();
+    std::uint16_t* const lowest = _lowest.data();
+    std::uint8_t* const direction = _direction.data();
+    // A column at a time, each direction over the whole column: the inner loop is a straight run
+    // of loads the compiler turns into vector code.
+    for (std::size_t x = 0, slot = 0; x < static_cast<std::size_t>(_builtSize.x); ++x) {
+        const std::uint16_t* const column = best + (static_cast<std::ptrdiff_t>(x) + 1) * stride + 1;
+        std::copy(column, column + rows, lowest);
+        std::fill(direction, direction + rows, std::uint8_t{0});
         // From 1: the first direction, None, is the cell itself, never strictly better than itself.
-        for (std::size_t k = 1; k < order.size(); ++k) {
-            if (!inner && !InGrid(cell.gridIndex + order[k]->Vector)) continue;
-            const Cell& n = _grid[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(slot) + offset[k])];
-            if (n.bestCost < best) {
-                best = n.bestCost;
-                // The vector from here to n is the direction's own.
-                cell.bestDirection = DirectionRef::FromIndex(static_cast<std::uint8_t>(k));
+        for (std::size_t k = 1; k < kDirections; ++k) {
+            const std::uint16_t* const from = column + offset[k];
+            const auto index = static_cast<std::uint8_t>(k);
+            for (std::size_t y = 0; y < rows; ++y) {
+                const bool lower = from[y] < lowest[y];
+                lowest[y] = lower ? from[y] : lowest[y];
+                direction[y] = lower ? index : direction[y];
             }
         }
+        for (std::size_t y = 0; y < rows; ++y, ++slot)
+            if (direction[y] != 0) _grid[slot].bestDirection = DirectionRef::FromIndex(direction[y]);
     }
 }
 

@@ -142,6 +142,12 @@ class FlowField {
     [[nodiscard]] std::size_t Slot(Vector2Int i) const {
         return static_cast<std::size_t>(i.x) * static_cast<std::size_t>(_gridSize.y) + static_cast<std::size_t>(i.y);
     }
+    // The slot of a cell in the padded copies: one border cell each side, column-major.
+    [[nodiscard]] std::size_t Padded(Vector2Int i) const {
+        return static_cast<std::size_t>(i.x + 1) * static_cast<std::size_t>(_builtSize.y + 2) + static_cast<std::size_t>(i.y + 1);
+    }
+    // Copies the cells' best costs (and costs) into the padded copies.
+    void GatherPadded(bool withCosts);
     [[nodiscard]] bool InGrid(Vector2Int i) const {
         return i.x >= 0 && i.y >= 0 && i.x < _gridSize.x && i.y < _gridSize.y;
     }
@@ -159,6 +165,14 @@ class FlowField {
     std::vector<std::uint32_t> _queue;
     std::vector<std::uint8_t> _queued;
     std::vector<Collider2D*> _hits;
+    // Costs and best costs with a border of impassable, unreached cells, for the integration and
+    // flow passes: compact, and no bounds checks. _waiting marks the cells queued for integration.
+    std::vector<std::uint8_t> _cost;
+    std::vector<std::uint16_t> _best;
+    std::vector<std::uint8_t> _waiting;
+    // One column's lowest neighbour cost and direction so far, for the flow pass.
+    std::vector<std::uint16_t> _lowest;
+    std::vector<std::uint8_t> _direction;
     struct Region {
         Bounds2D bounds;
         int layer;
