@@ -248,6 +248,27 @@ TEST_F(CharacterTest, FreezeStopsMovementAndAbilitiesAndUnFreezeRestoresTheCondi
     EXPECT_EQ(character->ConditionState.CurrentState(), ConditionStates::Normal);
 }
 
+TEST_F(CharacterTest, EachFreezeReasonMustBeReleasedBeforeTheCharacterMovesAgain) {
+    Frames(1);
+    character->Freeze("FirstPlayPause");
+    character->Freeze("Dialogue");
+    character->Freeze("Dialogue");  // held once
+    EXPECT_EQ(character->FreezeReasonCount(), 2u);
+    character->UnFreeze("Dialogue");
+    EXPECT_EQ(character->ConditionState.CurrentState(), ConditionStates::Frozen) << "the pause still holds";
+    character->UnFreeze("Advert");  // never held: nothing
+    EXPECT_TRUE(character->IsFrozenBy("FirstPlayPause"));
+    character->UnFreeze("FirstPlayPause");
+    EXPECT_EQ(character->ConditionState.CurrentState(), ConditionStates::Normal);
+
+    // A reason held when the condition was changed directly does not linger into the next freeze.
+    character->Freeze("Dialogue");
+    character->ConditionState.ChangeState(ConditionStates::Normal);
+    character->Freeze("Mainframe");
+    character->UnFreeze("Mainframe");
+    EXPECT_EQ(character->ConditionState.CurrentState(), ConditionStates::Normal);
+}
+
 TEST_F(CharacterTest, ADeadCharacterCannotBeFrozenOrAuthorised) {
     Frames(1);
     health->Kill();

@@ -21,6 +21,7 @@
 #include "game/core/InterstitialAdverts.hpp"
 #include "game/core/KepGameManager.hpp"
 #include "game/core/KepLevelChangeZone.hpp"
+#include "game/core/FreezeReasons.hpp"
 #include "game/core/KepLevelManager.hpp"
 #include "game/core/ScreenSettings.hpp"
 #include "game/core/Utilities.hpp"
@@ -138,6 +139,18 @@ TEST_F(CoreFlowTest, FreezingGoesThroughTheListedEnemiesOnly) {
     EXPECT_EQ(b.ConditionState.CurrentState(), ConditionStates::Frozen);
     EXPECT_EQ(other.ConditionState.CurrentState(), ConditionStates::Normal);
     level.UnFreezeEnemies();
+    EXPECT_EQ(a.ConditionState.CurrentState(), ConditionStates::Normal);
+    EXPECT_EQ(b.ConditionState.CurrentState(), ConditionStates::Normal);
+
+    // The mainframe display opened during a dialogue: closing the display keeps the dialogue's
+    // freeze, and the first-play pause outlasts both.
+    level.FreezeEnemies(FreezeReasons::FirstPlayPause);
+    level.FreezeEnemies(FreezeReasons::Dialogue);
+    level.FreezeEnemies(FreezeReasons::MainframeDisplay);
+    level.UnFreezeEnemies(FreezeReasons::MainframeDisplay);
+    level.UnFreezeEnemies(FreezeReasons::Dialogue);
+    EXPECT_EQ(a.ConditionState.CurrentState(), ConditionStates::Frozen);
+    level.UnFreezeEnemies(FreezeReasons::FirstPlayPause);
     EXPECT_EQ(a.ConditionState.CurrentState(), ConditionStates::Normal);
     EXPECT_EQ(b.ConditionState.CurrentState(), ConditionStates::Normal);
 }

@@ -135,9 +135,13 @@ void Character::Update() {
     each(1U << CharacterAbility::kLateProcess, [](CharacterAbility& a) { a.LateProcessAbility(); });
 }
 
-void Character::Freeze() {
+void Character::Freeze(std::string_view reason) {
     const ConditionStates current = ConditionState.CurrentState();
-    if (current == ConditionStates::Frozen || current == ConditionStates::Dead) return;
+    if (current == ConditionStates::Dead) return;
+    // Reasons left over from before a death or a direct condition change do not count.
+    if (current != ConditionStates::Frozen) _freezeReasons.clear();
+    if (!IsFrozenBy(reason)) _freezeReasons.emplace_back(reason);
+    if (current == ConditionStates::Frozen) return;
     _conditionBeforeFreeze = current;
     ConditionState.ChangeState(ConditionStates::Frozen);
     if (CharacterController2D* c = Controller()) {
@@ -147,11 +151,20 @@ void Character::Freeze() {
     }
 }
 
-void Character::UnFreeze() {
-    if (ConditionState.CurrentState() != ConditionStates::Frozen) return;
+void Character::UnFreeze(std::string_view reason) {
+    if (ConditionState.CurrentState() != ConditionStates::Frozen) {
+        _freezeReasons.clear();
+        return;
+    }
+    std::erase(_freezeReasons, reason);
+    if (!_freezeReasons.empty()) return;
     const ConditionStates back =
         _conditionBeforeFreeze == ConditionStates::Null ? ConditionStates::Normal : _conditionBeforeFreeze;
     ConditionState.ChangeState(back);
+}
+
+bool Character::IsFrozenBy(std::string_view reason) const {
+    return std::find(_freezeReasons.begin(), _freezeReasons.end(), reason) != _freezeReasons.end();
 }
 
 void Character::RespawnAt(Vec3 position, FacingDirections facing) {
@@ -180,8 +193,8 @@ void Character::Reflect(TypeBuilder<Character>& t) {
     t.Field("CharacterType", &Character::CharacterType);
     t.Field("PlayerID", &Character::PlayerID);
     t.Field("CharacterModel", &Character::CharacterModel);
-    t.Operation("Freeze", &Character::Freeze);
-    t.Operation("UnFreeze", &Character::UnFreeze);
+    t.Operation("Freeze", static_cast<void (Character::*)()>(&Character::Freeze));
+    t.Operation("UnFreeze", static_cast<void (Character::*)()>(&Character::UnFreeze));
 }
 
 }  // namespace kep

@@ -5,6 +5,7 @@
 // fixed step.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -79,10 +80,19 @@ class Character : public Behaviour {
     void RefreshWarm();
 
     // Condition -> Frozen (remembering the condition it had), movement and knockback stopped;
-    // abilities are not authorised while frozen. Freezing a frozen or dead character does nothing.
-    void Freeze();
-    // Back to the condition it had before freezing; does nothing unless the character is Frozen.
-    void UnFreeze();
+    // abilities are not authorised while frozen. Several callers may freeze a character at once
+    // (a dialogue during the first-play pause): each holds its own reason, and the character
+    // moves again only when every reason is released. Freezing twice for one reason holds it
+    // once; freezing a dead character does nothing.
+    void Freeze(std::string_view reason);
+    // Releases `reason`; back to the condition it had before freezing once no reason is held.
+    // Does nothing unless the character is Frozen.
+    void UnFreeze(std::string_view reason);
+    // The unnamed reason, for scene data and simple callers.
+    void Freeze() { Freeze({}); }
+    void UnFreeze() { UnFreeze({}); }
+    [[nodiscard]] bool IsFrozenBy(std::string_view reason) const;
+    [[nodiscard]] std::size_t FreezeReasonCount() const { return _freezeReasons.size(); }
     // Teleports the object (and its body), faces `facing`, stops movement and knockback and
     // puts the movement state to Idle.
     void RespawnAt(Vec3 position, FacingDirections facing);
@@ -110,6 +120,7 @@ class Character : public Behaviour {
     mutable Ref<InputManager> _inputManager;
     mutable std::int64_t _inputSearchFrame = -1;
     ConditionStates _conditionBeforeFreeze = ConditionStates::Normal;
+    std::vector<std::string> _freezeReasons;
 };
 
 }  // namespace kep

@@ -59,8 +59,8 @@ void LevelManager::Reflect(TypeBuilder<LevelManager>& t) {
     t.Field("Bounds", &LevelManager::Bounds);
     t.Field("AutoAttributePlayerIDs", &LevelManager::AutoAttributePlayerIDs);
     t.Operation("GotoLevel", &LevelManager::GotoLevel);
-    t.Operation("FreezeCharacters", &LevelManager::FreezeCharacters);
-    t.Operation("UnFreezeCharacters", &LevelManager::UnFreezeCharacters);
+    t.Operation("FreezeCharacters", static_cast<void (LevelManager::*)()>(&LevelManager::FreezeCharacters));
+    t.Operation("UnFreezeCharacters", static_cast<void (LevelManager::*)()>(&LevelManager::UnFreezeCharacters));
     t.Operation("Respawn", &LevelManager::Respawn);
 }
 
@@ -244,12 +244,12 @@ void LevelManager::Respawn() {
     }
 }
 
-void LevelManager::FreezeCharacters() {
-    for (Character* c : GetRuntime().FindObjectsOfType<Character>()) c->Freeze();
+void LevelManager::FreezeCharacters(std::string_view reason) {
+    for (Character* c : GetRuntime().FindObjectsOfType<Character>()) c->Freeze(reason);
 }
 
-void LevelManager::UnFreezeCharacters() {
-    for (Character* c : GetRuntime().FindObjectsOfType<Character>()) c->UnFreeze();
+void LevelManager::UnFreezeCharacters(std::string_view reason) {
+    for (Character* c : GetRuntime().FindObjectsOfType<Character>()) c->UnFreeze(reason);
 }
 
 void LevelManager::GotoLevel(const std::string& levelName) {

@@ -18,6 +18,7 @@
 // players get "Player1", "Player2", ... in spawn order, on their Character and on an InputManager
 // of their own object.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.hpp"
@@ -83,8 +84,12 @@ class LevelManager : public Behaviour, public GameFlowEventListener {
     // nothing happens. A later call replaces a transition still fading.
     virtual void GotoLevel(const std::string& levelName);
     // Every character of the running scenes.
-    virtual void FreezeCharacters();
-    virtual void UnFreezeCharacters();
+    // Every character of the scene, for `reason` (see Character::Freeze: a character moves again
+    // only when all its reasons are released). The unnamed forms use the reason "LevelManager".
+    void FreezeCharacters(std::string_view reason);
+    void UnFreezeCharacters(std::string_view reason);
+    void FreezeCharacters() { FreezeCharacters("LevelManager"); }
+    void UnFreezeCharacters() { UnFreezeCharacters("LevelManager"); }
     // Brings the players back in place: at the current checkpoint, else the initial spawn point,
     // else where they are; health restored, the death screen hidden.
     virtual void Respawn();

@@ -10,8 +10,8 @@ void KepLevelManager::Reflect(TypeBuilder<KepLevelManager>& t) {
     t.Base<LevelManager>();
     t.Field("EnemyCharacters", &KepLevelManager::EnemyCharacters);
     t.Field("forcePlayAtStart", &KepLevelManager::forcePlayAtStart);
-    t.Operation("FreezeEnemies", &KepLevelManager::FreezeEnemies);
-    t.Operation("UnFreezeEnemies", &KepLevelManager::UnFreezeEnemies);
+    t.Operation("FreezeEnemies", static_cast<void (KepLevelManager::*)()>(&KepLevelManager::FreezeEnemies));
+    t.Operation("UnFreezeEnemies", static_cast<void (KepLevelManager::*)()>(&KepLevelManager::UnFreezeEnemies));
 }
 
 KepLevelManager::KepLevelManager() {
@@ -28,14 +28,14 @@ KepLevelManager* KepLevelManager::Current() {
     return dynamic_cast<KepLevelManager*>(LevelManager::Current());
 }
 
-void KepLevelManager::FreezeEnemies() {
+void KepLevelManager::FreezeEnemies(std::string_view reason) {
     for (const Ref<Character>& enemy : EnemyCharacters)
-        if (Character* c = enemy.Get()) c->Freeze();
+        if (Character* c = enemy.Get()) c->Freeze(reason);
 }
 
-void KepLevelManager::UnFreezeEnemies() {
+void KepLevelManager::UnFreezeEnemies(std::string_view reason) {
     for (const Ref<Character>& enemy : EnemyCharacters)
-        if (Character* c = enemy.Get()) c->UnFreeze();
+        if (Character* c = enemy.Get()) c->UnFreeze(reason);
 }
 
 Routine KepLevelManager::PlayerDeadCo() {

@@ -2,6 +2,7 @@
 // The game's level manager: the framework's, plus the list of enemies that freeze and unfreeze
 // together (dialogues, the mainframe display, rewarded adverts, the first-play pause) and an
 // interstitial advert when the player dies.
+#include <string_view>
 #include <vector>
 
 #include "engine/Object.hpp"
@@ -26,9 +27,13 @@ class KepLevelManager : public LevelManager {
     // A player death also asks the advert controller for an interstitial.
     bool forcePlayAtStart = false;
 
-    // In list order; empty entries are skipped.
-    void FreezeEnemies();
-    void UnFreezeEnemies();
+    // In list order; empty entries are skipped. Each caller freezes for its own reason
+    // (FreezeReasons.hpp), so the end of a dialogue does not release the first-play pause; the
+    // unnamed forms (scene data) use the reason "Enemies".
+    void FreezeEnemies(std::string_view reason);
+    void UnFreezeEnemies(std::string_view reason);
+    void FreezeEnemies() { FreezeEnemies("Enemies"); }
+    void UnFreezeEnemies() { UnFreezeEnemies("Enemies"); }
 
     Routine PlayerDeadCo() override;
 };

@@ -10,6 +10,7 @@
 #include "framework/character/Health.hpp"
 #include "framework/managers/LevelManager.hpp"
 #include "framework/managers/LoadingScreen.hpp"
+#include "game/core/FreezeReasons.hpp"
 #include "game/core/KepGameManager.hpp"
 #include "game/flow/KepReviveLevel.hpp"
 
@@ -46,7 +47,7 @@ bool DeathScreenController::Showing() const {
 
 void DeathScreenController::OnGameFlowEvent(const GameFlowEvent& event) {
     if (event.EventType != GameFlowEventType::PlayerDeath) return;
-    if (LevelManager* level = LevelManager::Current()) level->FreezeCharacters();
+    if (LevelManager* level = LevelManager::Current()) level->FreezeCharacters(FreezeReasons::DeathScreen);
 }
 
 Character* DeathScreenController::Player() const {
@@ -88,7 +89,7 @@ void DeathScreenController::Revive() {
     const float start = ReviveHealth > 0.0f ? ReviveHealth : health->InitialHealth;
     health->SetHealth(std::min(start, health->MaximumHealth));
     if (SceneObject* panel = Panel.Get()) panel->SetActive(false);
-    if (LevelManager* level = LevelManager::Current()) level->UnFreezeCharacters();
+    if (LevelManager* level = LevelManager::Current()) level->UnFreezeCharacters(FreezeReasons::DeathScreen);
     // A revive within the last one's invincibility keeps what the designer set, not its own "on".
     if (_invincible)
         StopRoutine(_invincible);

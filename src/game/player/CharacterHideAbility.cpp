@@ -10,6 +10,7 @@
 #include "framework/character/CharacterController2D.hpp"
 #include "framework/character/CharacterRotation2D.hpp"
 #include "framework/character/InputManager.hpp"
+#include "game/core/FreezeReasons.hpp"
 #include "game/player/HideOut.hpp"
 #include "physics/Collider2D.hpp"
 #include "physics/PhysicsWorld.hpp"
@@ -132,7 +133,7 @@ void CharacterHideAbility::Hide() {
         } else {
             Log::Warning("Hideout not found");
         }
-        if (_character) _character->Freeze();
+        if (_character) _character->Freeze(FreezeReasons::Hiding);
         SetRotationFacing(false);
     } else {
         isHidden = false;
@@ -145,7 +146,7 @@ void CharacterHideAbility::Hide() {
         } else {
             Log::Warning("Hideout not found");
         }
-        if (_character) _character->UnFreeze();
+        if (_character) _character->UnFreeze(FreezeReasons::Hiding);
         SetRotationFacing(true);
     }
 }
