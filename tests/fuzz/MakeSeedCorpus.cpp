@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "fuzz/FuzzSeeds.hpp"
+#include "fuzz/GameRecords.hpp"
 #include "fuzz/InventoryFuzz.hpp"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,12 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(inventory);
     for (const auto& [name, bytes] : kep::fuzz::InventorySeeds()) {
         std::ofstream(inventory / name, std::ios::binary) << bytes;
+        ++written;
+    }
+    const std::filesystem::path records = std::filesystem::path(argv[1]) / "records";
+    std::filesystem::create_directories(records);
+    for (const auto& [name, bytes] : kep::fuzz::GameRecordSeeds()) {
+        std::ofstream(records / name, std::ios::binary) << bytes;
         ++written;
     }
     std::printf("kep_save_seed_corpus: %d seeds in %s\n", written, argv[1]);
