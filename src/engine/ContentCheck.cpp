@@ -10,16 +10,17 @@
 #include "engine/ObjectSpec.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/SceneLoader.hpp"
+#include "engine/TiledMap.hpp"
 
 namespace kep {
 namespace {
 
-std::vector<std::filesystem::path> JsonFilesIn(const std::filesystem::path& folder) {
+std::vector<std::filesystem::path> SceneFilesIn(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(folder, ec);
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+        if (it->is_regular_file(ec) && IsSceneFile(it->path())) files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -191,7 +192,7 @@ ContentReport CheckContent(const std::filesystem::path& contentDirectory, const 
         for (const ContentCheckHook& hook : Hooks()) hook(scene, file, content, more);
         add(more);
     };
-    for (const std::filesystem::path& path : JsonFilesIn(contentDirectory / "scenes")) {
+    for (const std::filesystem::path& path : SceneFilesIn(contentDirectory / "scenes")) {
         ++report.scenes;
         const std::string file = path.generic_string();
         SceneLoadOptions options{true, false, {}, [&](Scene& scene, std::vector<DataError>& found) {

@@ -6,6 +6,7 @@
 #include "engine/Log.hpp"
 #include "engine/ObjectSpec.hpp"
 #include "engine/Runtime.hpp"
+#include "engine/TiledMap.hpp"
 
 namespace kep {
 
@@ -17,10 +18,25 @@ std::vector<DataError> LoadSceneFile(Scene& scene, const std::filesystem::path& 
     const bool hold = !scene.IsBuilding();
     std::vector<std::pair<SceneObject*, bool>> held;
     const auto display = std::make_shared<const std::string>(file.generic_string());
+    TiledScene tiled;
     try {
         Json document;
         std::vector<DataError> parseErrors;
-        const bool parsed = ReadJsonFile(file, *display, document, parseErrors);
+        bool parsed = false;
+        if (file.extension() == ".tmj") {
+            parsed = ReadTiledMap(file, *display, content.Directory(), tiled, parseErrors,
+                                  [&content](const std::string& prefab, const std::string& type) {
+                                      const detail::PrefabEntry& entry = content.Prefab(prefab);
+                                      return std::any_of(entry.objectSpec.components.begin(),
+                                                         entry.objectSpec.components.end(),
+                                                         [&](const detail::ComponentSpec& c) {
+                                                             return c.type && c.type->name == type;
+                                                         });
+                                  });
+            if (parsed) document = std::move(tiled.scene);
+        } else {
+            parsed = ReadJsonFile(file, *display, document, parseErrors);
+        }
         for (DataError& e : parseErrors) diagnostics.Add(std::move(e));
         if (parsed) {
             ReadContext context(diagnostics, content.Registry(), display);
@@ -62,6 +78,10 @@ std::vector<DataError> LoadSceneFile(Scene& scene, const std::filesystem::path& 
     } catch (const StopLoading&) {
     }
     std::vector<DataError> errors = diagnostics.Errors();
+    // A map's errors in the map's own terms (its layers and objects), not the scene it was read as.
+    if (!tiled.origins.empty())
+        for (DataError& e : errors)
+            if (e.file == *display) e.pointer = tiled.Describe(e.pointer);
     if (!errors.empty()) {
         detail::DiscardRootsBeyond(scene, rootsBefore);
         if (options.log)
@@ -86,18 +106,32 @@ const SceneLoadFailure* LastSceneLoadFailure(const Runtime& runtime) {
 }
 
 int RegisterContentScenes(SceneManager& scenes, const std::filesystem::path& contentDirectory) {
+    std::vector<std::filesystem::path> files, paths;
     std::vector<std::string> names;
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(contentDirectory / "scenes", ec);
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec) && it->path().extension() == ".json")
-            names.push_back(it->path().stem().string());
+        if (it->is_regular_file(ec) && IsSceneFile(it->path())) files.push_back(it->path());
     }
-    std::sort(names.begin(), names.end());
-    if (auto start = std::find(names.begin(), names.end(), "StartScreen"); start != names.end())
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& f : files) {
+        const std::string name = f.stem().string();
+        if (!names.empty() && names.back() == name) {
+            // Both "<name>.json" and "<name>.tmj": the scene file is used.
+            Log::Error("scenes: " + f.generic_string() + " has the name of another scene file and is not used");
+            continue;
+        }
+        names.push_back(name);
+        paths.push_back(f);
+    }
+    if (auto start = std::find(names.begin(), names.end(), "StartScreen"); start != names.end()) {
+        const auto at = start - names.begin();
         std::rotate(names.begin(), start, start + 1);
-    for (const std::string& name : names) {
-        const std::filesystem::path file = contentDirectory / "scenes" / (name + ".json");
+        std::rotate(paths.begin(), paths.begin() + at, paths.begin() + at + 1);
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        const std::filesystem::path file = paths[i];
         scenes.RegisterScene(name, file.generic_string(), [contentDirectory, file, name](Scene& scene) {
             Runtime& runtime = scene.GetRuntime();
             ContentLibrary& content = ContentLibrary::Use(runtime, contentDirectory);

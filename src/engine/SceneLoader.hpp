@@ -1,5 +1,5 @@
 #pragma once
-// Scenes as data. content/scenes/<Name>.json:
+// Scenes as data (or drawn in Tiled: TiledMap.hpp). content/scenes/<Name>.json:
 //
 //     { "description": "free text",
 //       "objects": [
@@ -65,7 +65,8 @@ struct SceneLoadFailure {
 // The last content scene of this runtime that failed to load; null when none has.
 [[nodiscard]] const SceneLoadFailure* LastSceneLoadFailure(const Runtime& runtime);
 
-// Registers every content/scenes/*.json under its file name without extension, in name order but
+// Registers every content/scenes/*.json and *.tmj (a Tiled map, TiledMap.hpp) under its file name
+// without extension (a map with the name of a scene file is left out, with an error), in name order but
 // "StartScreen" first, so build indexes are stable. Files are read when a scene loads; the runtime
 // is then given a content library for `contentDirectory` (ContentLibrary::Use). Returns how many.
 int RegisterContentScenes(SceneManager& scenes, const std::filesystem::path& contentDirectory);
