@@ -532,6 +532,7 @@ class MapReader {
                     continue;
                 }
                 Json entry = {{"prefab", prefab}, {"name", name}};
+                _out.origins.emplace_back(childPointer + "/prefab", objectLabel + ", type " + Quote(prefab));
                 const double px = Number(o, "x"), py = Number(o, "y");
                 const double w = Number(o, "width"), h = Number(o, "height");
                 const double degrees = Number(o, "rotation");

@@ -1,5 +1,5 @@
-// libFuzzer target: scene and prefab loading. Each input is loaded as a scene file, and as a prefab
-// placed in a scene, with every game type registered and the shipped prefabs beside it (the seed
+// libFuzzer target: scene and prefab loading. Each input is loaded as a scene file, as a prefab
+// placed in a scene, and as a map drawn in Tiled, with every game type registered and the shipped prefabs beside it (the seed
 // corpus is the shipped scenes and prefabs). Loading builds into a scene that is thrown away before
 // anything wakes, as `kep check` does. It must end without a crash, in check mode and in play mode
 // alike, with the same first error, and no error may quote more than a short line of the input.
@@ -33,6 +33,7 @@ struct World {
         fs::remove_all(dir);
         fs::create_directories(dir / "scenes");
         fs::copy(KEP_CONTENT_DIR "/prefabs", dir / "prefabs", fs::copy_options::recursive);
+        fs::copy(KEP_CONTENT_DIR "/tilesets", dir / "tilesets", fs::copy_options::recursive);
         std::ofstream(dir / "scenes/Placed.json") << R"({ "objects": [ { "prefab": "FuzzInput", "name": "P" } ] })";
     }
     ~World() { fs::remove_all(dir); }
@@ -70,7 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::ofstream(world.dir / "scenes/Fuzz.json", std::ios::binary | std::ios::trunc) << text;
     std::ofstream(world.dir / "prefabs/FuzzInput.json", std::ios::binary | std::ios::trunc) << text;
+    std::ofstream(world.dir / "scenes/Fuzz.tmj", std::ios::binary | std::ios::trunc) << text;
     if (!SameFirstErrorAndShort(world, world.dir / "scenes/Fuzz.json")) __builtin_trap();
     if (!SameFirstErrorAndShort(world, world.dir / "scenes/Placed.json")) __builtin_trap();
+    if (!SameFirstErrorAndShort(world, world.dir / "scenes/Fuzz.tmj")) __builtin_trap();
     return 0;
 }

@@ -100,7 +100,7 @@ TEST_F(SandboxScenario, FrozenPlayerIgnoresInputUntilUnfrozen) {
 }
 
 TEST_F(SandboxScenario, ZoneHonoursItsUseCountAndDelay) {
-    auto* zone = rt.Find("TriggerArea")->GetComponent<ButtonActivatedZone>();
+    auto* zone = rt.Find("Zones/TriggerArea")->GetComponent<ButtonActivatedZone>();
     ASSERT_NE(zone, nullptr);
     // From (-5, -2) up past the crates and the pillar, then right into the zone at (5, 2).
     Walk(0, 1);
