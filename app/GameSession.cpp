@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "EnemyOverlays.hpp"
+#include "Sound.hpp"
 #include "ZoneOverlay.hpp"
 #include "engine/ContentLibrary.hpp"
 #include "engine/HeapPages.hpp"
@@ -20,6 +21,7 @@ namespace kep::app {
 GameSession::GameSession(const PlayOptions& options) : _options(options) {}
 
 GameSession::~GameSession() {
+    _audio.reset();
     _runtime.reset();
     if (_logFile) Log::RemoveSink(_logFile.get());
 }
@@ -64,6 +66,8 @@ bool GameSession::Start(std::string& error) {
     }
     UIEventSystem::Of(rt).SetScreenSize(
         {static_cast<float>(_options.width), static_cast<float>(_options.height)});
+    InstallSoundListener(rt);
+    _audio = std::make_unique<AudioOutput>(rt, _options.headless);
     DebugDraw& debug = DebugDraw::Of(rt);
     for (const std::string& overlay : _options.overlays) debug.SetOverlay(overlay, true);
     // Levels grow the heap past the room set aside at start-up; keep all of it on large pages.
@@ -78,6 +82,7 @@ bool GameSession::Start(std::string& error) {
 void GameSession::InstallDrawing(FrameRenderer& renderer) {
     InstallZoneDrawing(*_runtime, renderer);
     InstallEnemyOverlays(*_runtime);
+    InstallCaptions(*_runtime, renderer);
 }
 
 std::string GameSession::Summary(long frames) const {

@@ -1,8 +1,8 @@
 #pragma once
 // What window and headless runs share: the runtime with every data type registered, the content's
 // scenes (plus a built-in "Empty"), the first scene loaded, the log file, and the renderer's
-// game-specific drawing (zone prompts, the zones overlay, the enemy overlays, and the looks of
-// game components that only hold a model of them).
+// game-specific drawing (zone prompts, the zones overlay, the enemy overlays, captions, and the
+// looks of game components that only hold a model of them), and the sound.
 #include <memory>
 #include <string>
 
@@ -15,6 +15,8 @@ class FrameRenderer;
 }
 
 namespace kep::app {
+
+class AudioOutput;
 
 class GameSession {
   public:
@@ -34,6 +36,7 @@ class GameSession {
     const PlayOptions& _options;
     std::unique_ptr<FileLogSink> _logFile;
     std::unique_ptr<Runtime> _runtime;
+    std::unique_ptr<AudioOutput> _audio;  // closed before the runtime whose mixer it pulls from
     std::string _firstScene;
 };
 

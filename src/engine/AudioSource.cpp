@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/AudioMixer.hpp"
 #include "engine/Log.hpp"
 #include "engine/MathUtil.hpp"
 #include "engine/Runtime.hpp"
@@ -15,14 +16,25 @@ void AudioSource::Play() {
         Log::Warning("AudioSource " + GetObject().Path() + ": cannot play while disabled");
         return;
     }
+    AudioMixer& mixer = AudioMixer::Of(GetRuntime());
+    if (_voice != 0) mixer.Stop(_voice);
+    _voice = mixer.Start({clip, Volume(), loop, spatial, music, GetTransform().Position().xy(), caption, captionDirection});
     _playing = true;
     _time = 0.0f;
     ++_playCount;
 }
 
 void AudioSource::Stop() {
+    if (_voice != 0) {
+        if (auto* mixer = GetRuntime().GetService<AudioMixer>()) mixer->Stop(_voice);
+        _voice = 0;
+    }
     _playing = false;
     _time = 0.0f;
+}
+
+void AudioSource::OnDestroy() {
+    Stop();
 }
 
 float AudioSource::Volume() const {
@@ -43,6 +55,9 @@ void AudioSource::OnDisable() {
 
 void AudioSource::Update() {
     if (!_playing) return;
+    if (_voice != 0)
+        if (auto* mixer = GetRuntime().GetService<AudioMixer>())
+            mixer->Move(_voice, GetTransform().Position().xy(), Volume());
     _time += GetRuntime().GetTime().unscaledDeltaTime;
     if (clipLength <= 0.0f || _time < clipLength) return;
     if (loop) {
@@ -58,6 +73,10 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
     t.Field("loop", &AudioSource::loop);
     t.Field("playOnAwake", &AudioSource::playOnAwake);
     t.Field("clipLength", &AudioSource::clipLength);
+    t.Field("spatial", &AudioSource::spatial);
+    t.Field("music", &AudioSource::music);
+    t.Field("caption", &AudioSource::caption);
+    t.Field("captionDirection", &AudioSource::captionDirection);
     t.Operation("Play", &AudioSource::Play);
     t.Operation("Stop", &AudioSource::Stop);
     t.Operation("SetVolume", &AudioSource::SetVolume);

@@ -1,7 +1,7 @@
 #pragma once
-// A sound player on an object. There is no sound output yet; the state is real (what plays, how
-// loud, for how long, how often it was started) so that game code can depend on it and the renderer
-// can draw it.
+// A sound player on an object: what plays, how loud, for how long, how often it was started. Each
+// play is a voice of the runtime's AudioMixer (AudioMixer.hpp), which the front end's audio device
+// hears; `clip` names a sound of the SoundBank.
 //
 // - Play() starts `clip` from the beginning (again, if it was playing) and counts one play; refused
 //   with a warning while the source is not active and enabled. Stop() ends it.
@@ -11,6 +11,10 @@
 // - playOnAwake plays on every enabling, as the source comes to life.
 // - Disabling stops the sound.
 // - volume is kept within 0..1 (SetVolume clamps; a value from data is clamped when it is used).
+// - spatial: heard from the object's place (quieter far from the player, panned by side); music:
+//   played at the master volume, without a caption. caption: the words shown while it plays
+//   ("footsteps"), with the direction it comes from when captionDirection is set.
+#include <cstdint>
 #include <string>
 
 #include "engine/Component.hpp"
@@ -27,6 +31,10 @@ class AudioSource : public Behaviour {
     bool loop = false;
     bool playOnAwake = false;
     float clipLength = 1.0f;
+    bool spatial = true;
+    bool music = false;
+    std::string caption;
+    bool captionDirection = false;
 
     void Play();
     void Stop();
@@ -42,6 +50,7 @@ class AudioSource : public Behaviour {
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    void OnDestroy() override;
 
     static void Reflect(TypeBuilder<AudioSource>& t);
 
@@ -49,6 +58,7 @@ class AudioSource : public Behaviour {
     bool _playing = false;
     float _time = 0.0f;
     int _playCount = 0;
+    std::uint64_t _voice = 0;
 };
 
 }  // namespace kep
