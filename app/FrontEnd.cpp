@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Gamepad.hpp"
 #include "GameSession.hpp"
 #include "ShotNames.hpp"
 #include "render/DebugDraw.hpp"
@@ -144,6 +145,7 @@ int RunWindowed(const PlayOptions& options) {
     session.InstallDrawing(renderer);
     UIEventSystem& ui = UIEventSystem::Of(rt);
     DebugDraw& debug = DebugDraw::Of(rt);
+    Gamepads pads;
     SDL_StartTextInput();
 
     constexpr float kStep = 1.0f / 60.0f;
@@ -190,11 +192,13 @@ int RunWindowed(const PlayOptions& options) {
                     break;
                 }
                 default:
+                    pads.HandleEvent(e);
                     break;
             }
         }
         if (!running) break;
         FeedKeyboard(rt.Input(), ui.IsEditingText());
+        FeedPad(pads.Read(), rt.Input(), ui.IsEditingText());
         rt.Tick(kStep);
         ++frame;
         renderer.Render(rt);
