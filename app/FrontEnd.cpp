@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Gamepad.hpp"
 #include "GameSession.hpp"
@@ -101,6 +103,39 @@ void FeedKeyboard(InputSource& input, bool editingText) {
     input.SetButton("Action", game && k[SDL_SCANCODE_SPACE]);
 }
 
+// Menus take the arrow keys, Enter and the pad while the game is paused or has no player (the start
+// screen): the pointer steps between their controls (UIEventSystem).
+bool MenusNavigable(Runtime& rt) {
+    return rt.GetTime().timeScale == 0.0f || rt.FindWithTag("Player") == nullptr;
+}
+
+std::optional<UiKey> MenuKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_UP: return UiKey::Up;
+        case SDLK_DOWN: return UiKey::Down;
+        case SDLK_LEFT: return UiKey::Left;
+        case SDLK_RIGHT: return UiKey::Right;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return UiKey::Submit;
+        default: return std::nullopt;
+    }
+}
+
+// The pad's menu keys pressed since the last frame: the d-pad or the stick pushed, A.
+std::vector<UiKey> PadMenuKeys(const PadState& now, const PadState& before) {
+    std::vector<UiKey> keys;
+    const auto pressed = [&](SDL_GameControllerButton b) {
+        return now.buttons[static_cast<std::size_t>(b)] && !before.buttons[static_cast<std::size_t>(b)];
+    };
+    const auto pushed = [](float v, float was, float sign) { return v * sign > 0.6f && was * sign <= 0.6f; };
+    if (pressed(SDL_CONTROLLER_BUTTON_DPAD_UP) || pushed(now.leftY, before.leftY, 1.0f)) keys.push_back(UiKey::Up);
+    if (pressed(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || pushed(now.leftY, before.leftY, -1.0f)) keys.push_back(UiKey::Down);
+    if (pressed(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || pushed(now.leftX, before.leftX, -1.0f)) keys.push_back(UiKey::Left);
+    if (pressed(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || pushed(now.leftX, before.leftX, 1.0f)) keys.push_back(UiKey::Right);
+    if (pressed(SDL_CONTROLLER_BUTTON_A)) keys.push_back(UiKey::Submit);
+    return keys;
+}
+
 void ToggleOverlayKey(DebugDraw& debug, SDL_Keycode key) {
     const auto& names = DebugDraw::OverlayNames();
     if (key == SDLK_F12) {
@@ -146,6 +181,7 @@ int RunWindowed(const PlayOptions& options) {
     UIEventSystem& ui = UIEventSystem::Of(rt);
     DebugDraw& debug = DebugDraw::Of(rt);
     Gamepads pads;
+    PadState lastPad;
     SDL_StartTextInput();
 
     constexpr float kStep = 1.0f / 60.0f;
@@ -170,6 +206,8 @@ int RunWindowed(const PlayOptions& options) {
                         if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
                             ui.PressKey(UiKey::Submit);
                         if (e.key.keysym.sym == SDLK_ESCAPE) ui.PressKey(UiKey::Cancel);
+                    } else if (MenusNavigable(rt)) {
+                        if (const auto key = MenuKey(e.key.keysym.sym)) ui.PressKey(*key);
                     }
                     break;
                 case SDL_TEXTINPUT:
@@ -198,7 +236,11 @@ int RunWindowed(const PlayOptions& options) {
         }
         if (!running) break;
         FeedKeyboard(rt.Input(), ui.IsEditingText());
-        FeedPad(pads.Read(), rt.Input(), ui.IsEditingText());
+        const PadState pad = pads.Read();
+        FeedPad(pad, rt.Input(), ui.IsEditingText());
+        if (!ui.IsEditingText() && MenusNavigable(rt))
+            for (UiKey key : PadMenuKeys(pad, lastPad)) ui.PressKey(key);
+        lastPad = pad;
         rt.Tick(kStep);
         ++frame;
         renderer.Render(rt);

@@ -12,6 +12,7 @@ namespace {
 constexpr std::array<std::string_view, 6> kButtons{"Run",    "Interact", "Crouch",
                                                    "Action", "Pause",    "Inventory"};
 constexpr std::array<std::string_view, 2> kAxes{"Horizontal", "Vertical"};
+constexpr std::array<std::string_view, 7> kUiKeys{"Submit", "Cancel", "Backspace", "Up", "Down", "Left", "Right"};
 
 // "Run", or "<PlayerID>_Run" for another player.
 template <std::size_t N>
@@ -165,10 +166,10 @@ std::optional<std::string> ParseCommand(std::string_view line, const std::vector
     }
     if (command == "key") {
         c.kind = Kind::Key;
-        if (args < 1) return "key needs Submit, Cancel or Backspace";
+        if (args < 1) return "key needs Submit, Cancel, Backspace, Up, Down, Left or Right";
         c.name = std::string(w[2]);
-        if (c.name != "Submit" && c.name != "Cancel" && c.name != "Backspace")
-            return "unknown key '" + c.name + "' (known: Submit, Cancel, Backspace)";
+        if (!KnownName(c.name, kUiKeys))
+            return "unknown key '" + c.name + "' (known: " + NameList(kUiKeys) + ")";
         return tooMany(1);
     }
     if (command == "shot") {

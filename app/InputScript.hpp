@@ -16,7 +16,8 @@
 //     50 drag Bag/Slot1 Bag/Slot4 10  press on one, move over 10 frames, release on the other
 //     55 pointer 100,200         move the pointer (hover)
 //     56 type Hello there        typed text for the focused input field
-//     57 key Submit              Submit, Cancel or Backspace for the focused input field
+//     57 key Submit              Submit, Cancel or Backspace for the focused input field; Up, Down,
+//                                Left, Right step between menu controls and Submit clicks one
 //     60 shot                    a PNG of this frame (named after the frame)
 //     60 shot after-click        ... named after-click.png
 //     90 quit                    stop after this frame

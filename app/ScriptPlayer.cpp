@@ -111,9 +111,13 @@ void ScriptPlayer::BeforeFrame(long frame, Runtime& runtime) {
                 ui.TypeText(c.name);
                 break;
             case Kind::Key:
-                ui.PressKey(c.name == "Submit"   ? UiKey::Submit
-                            : c.name == "Cancel" ? UiKey::Cancel
-                                                 : UiKey::Backspace);
+                ui.PressKey(c.name == "Submit"    ? UiKey::Submit
+                            : c.name == "Cancel"  ? UiKey::Cancel
+                            : c.name == "Up"      ? UiKey::Up
+                            : c.name == "Down"    ? UiKey::Down
+                            : c.name == "Left"    ? UiKey::Left
+                            : c.name == "Right"   ? UiKey::Right
+                                                  : UiKey::Backspace);
                 break;
             case Kind::Shot:
             case Kind::Quit:

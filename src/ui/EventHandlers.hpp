@@ -72,7 +72,8 @@ class IDeselectHandler {
     virtual void OnDeselect() = 0;
 };
 
-enum class UiKey { Backspace, Submit, Cancel };
+// Up, Down, Left and Right move between controls (UIEventSystem: keys without a text field).
+enum class UiKey { Backspace, Submit, Cancel, Up, Down, Left, Right };
 
 // Typed text and editing keys, sent to the selected object.
 class ITextInputHandler {

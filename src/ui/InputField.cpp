@@ -173,6 +173,11 @@ void InputField::OnKey(UiKey key) {
         case UiKey::Cancel:
             DeactivateInputField();
             break;
+        case UiKey::Up:
+        case UiKey::Down:
+        case UiKey::Left:
+        case UiKey::Right:
+            break;  // a one-line field has no cursor to move
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/UIEventSystem.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/Runtime.hpp"
@@ -9,6 +10,7 @@
 #include "ui/CanvasGroup.hpp"
 #include "ui/InputField.hpp"
 #include "ui/RectTransform.hpp"
+#include "ui/Selectable.hpp"
 #include "ui/Tween.hpp"
 #include "ui/UIRaycaster.hpp"
 
@@ -268,7 +270,66 @@ void UIEventSystem::HandleText(const std::string& text) {
 }
 
 void UIEventSystem::HandleKey(UiKey key) {
+    const bool editing = IsEditingText();
     Execute<ITextInputHandler>(Selected(), Gate::Interactable, [&](ITextInputHandler& h) { h.OnKey(key); });
+    if (!editing) Navigate(key);
+}
+
+void UIEventSystem::Navigate(UiKey key) {
+    // The controls a click at their centre would reach.
+    struct Candidate {
+        Selectable* control;
+        UiRect rect;
+    };
+    std::vector<Candidate> candidates;
+    for (Selectable* s : _runtime.FindObjectsOfType<Selectable>()) {
+        if (!s->IsInteractable()) continue;
+        const Canvas* canvas = Canvas::Of(s->GetObject());
+        if (!canvas || !canvas->IsActiveAndEnabled()) continue;
+        const UiRect rect = RectTransform::ScreenRectOf(s->GetObject());
+        const std::vector<RaycastResult> hits = RaycastAll(rect.Center());
+        if (hits.empty()) continue;
+        bool onTop = false;
+        for (const SceneObject* o = hits.front().object.Get(); o && !onTop; o = o->Parent())
+            onTop = o == &s->GetObject();
+        if (onTop) candidates.push_back({s, rect});
+    }
+    if (candidates.empty()) return;
+    const Candidate* current = nullptr;
+    if (_pointerSeen)
+        for (const Candidate& c : candidates)
+            if (c.rect.Contains(_pointer.position)) current = &c;
+    if (key == UiKey::Submit) {
+        if (current) Click(current->rect.Center());
+        return;
+    }
+    Vec2 direction;
+    if (key == UiKey::Up) direction = {0.0f, -1.0f};
+    else if (key == UiKey::Down) direction = {0.0f, 1.0f};
+    else if (key == UiKey::Left) direction = {-1.0f, 0.0f};
+    else if (key == UiKey::Right) direction = {1.0f, 0.0f};
+    else return;
+    const Candidate* best = nullptr;
+    float bestScore = 0.0f;
+    if (!current) {
+        for (const Candidate& c : candidates) {
+            const float score = c.rect.Center().y * 4.0f + c.rect.Center().x;
+            if (!best || score < bestScore) best = &c, bestScore = score;
+        }
+    } else {
+        const Vec2 from = current->rect.Center();
+        for (const Candidate& c : candidates) {
+            if (&c == current) continue;
+            const Vec2 d = c.rect.Center() - from;
+            const float length = std::sqrt(d.x * d.x + d.y * d.y);
+            if (length < 1e-3f) continue;
+            const float along = (d.x * direction.x + d.y * direction.y) / length;
+            if (along < 0.5f) continue;  // within 60 degrees of the way asked
+            const float score = length * (2.0f - along);
+            if (!best || score < bestScore) best = &c, bestScore = score;
+        }
+    }
+    if (best) HandleMove(best->rect.Center());
 }
 
 void UIEventSystem::SetSelected(SceneObject* object) {

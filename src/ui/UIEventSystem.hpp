@@ -20,7 +20,11 @@
 // - Release: pointer-up to the pressed object; then a click if the first click handler above the
 //   element now under the pointer is the pressed object and no drag happened, else, after a drag, a
 //   drop to the first drop handler above the element under the pointer; then end-drag.
-// - Typed text and keys go to the text input handlers on the selected object.
+// - Typed text and keys go to the text input handlers on the selected object. While no text field is
+//   being edited, keys also steer the pointer for a gamepad or the keyboard: Up, Down, Left and Right
+//   move it to the centre of the nearest control that way (an interactable control that is on top
+//   at its centre, so what a modal panel covers is skipped; the first from the top-left when the
+//   pointer is on none), and Submit clicks the control under it.
 // Objects destroyed in the middle of a press or drag drop out silently.
 #include <cstdint>
 #include <string>
@@ -106,6 +110,7 @@ class UIEventSystem final : public RuntimeService {
     void HandleUp(Vec2 position);
     void HandleText(const std::string& text);
     void HandleKey(UiKey key);
+    void Navigate(UiKey key);
     void UpdateHover();
 
     Runtime& _runtime;

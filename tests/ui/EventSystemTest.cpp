@@ -234,3 +234,49 @@ TEST_F(EventSystemTest, NonInteractableGroupsHearNoPressesButStillHearReleasesAn
 
 }  // namespace
 }  // namespace kep
+
+namespace kep::uitest {
+namespace {
+
+// A pad or the arrow keys in a menu: the pointer steps between controls, and Submit clicks.
+TEST_F(UiFixture, ArrowKeysStepBetweenControlsOnTopAndSubmitClicksTheOneUnderThePointer) {
+    auto button = [&](const char* name, float x, float y) -> Button& {
+        SceneObject& o = Box(name, x, y, 100, 40);
+        o.AddComponent<Image>();
+        return o.AddComponent<Button>();
+    };
+    Button& resume = button("Resume", 500, 200);
+    Button& settings = button("Settings", 500, 260);
+    Button& quit = button("Quit", 500, 320);
+    Button& side = button("Side", 700, 260);
+    Button& off = button("Off", 500, 380);
+    off.interactable = false;  // skipped
+    Button& covered = button("Covered", 500, 440);
+    Box("Modal", 480, 430, 200, 80).AddComponent<Image>();  // on top of Covered
+    int clicks = 0;
+    quit.onClick.Add([&] { ++clicks; });
+    (void)covered;
+
+    auto key = [&](UiKey k) {
+        Events().PressKey(k);
+        Frame();
+    };
+    key(UiKey::Down);  // nothing under the pointer: the first from the top
+    EXPECT_EQ(resume.CurrentState(), SelectionState::Highlighted);
+    key(UiKey::Down);
+    key(UiKey::Down);
+    EXPECT_EQ(quit.CurrentState(), SelectionState::Highlighted);
+    key(UiKey::Down);  // past the disabled one, the covered one is under the modal: stays
+    EXPECT_EQ(quit.CurrentState(), SelectionState::Highlighted);
+    key(UiKey::Submit);
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    key(UiKey::Up);
+    key(UiKey::Right);
+    EXPECT_EQ(side.CurrentState(), SelectionState::Highlighted);
+    key(UiKey::Left);
+    EXPECT_EQ(settings.CurrentState(), SelectionState::Highlighted);
+}
+
+}  // namespace
+}  // namespace kep::uitest
