@@ -6,6 +6,7 @@
 #include "game/noise/AINoiseBrain.hpp"
 #include "game/noise/CharacterEnemyAudioDetector.hpp"
 #include "game/noise/CharacterMovementFootSteps.hpp"
+#include "game/noise/FootstepSounds.hpp"
 #include "game/noise/MovementSoundFX.hpp"
 #include "game/noise/NoiseCircleIndicator2D.hpp"
 #include "game/noise/NoiseEmitter.hpp"
@@ -27,6 +28,7 @@ void RegisterNoiseTypes(TypeRegistry& registry) {
     registry.Register<ObjectMovementFootsteps2D>("ObjectMovementFootsteps2D");
     registry.Register<TimedNoiseMaker>("TimedNoiseMaker");
     registry.Register<MovementSoundFX>("MovementSoundFX");
+    registry.Register<FootstepSounds>("FootstepSounds");
     registry.Register<VolumeIndicatorUI>("VolumeIndicatorUI");
     registry.Register<AINoiseBrain>("AINoiseBrain");
     registry.Register<AIDecisionOnNoiseDetected>("AIDecisionOnNoiseDetected");

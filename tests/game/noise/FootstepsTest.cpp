@@ -5,7 +5,10 @@
 #include "engine/Runtime.hpp"
 #include "engine/SceneObject.hpp"
 #include "framework/character/Character.hpp"
+#include "engine/AudioMixer.hpp"
+#include "engine/AudioSource.hpp"
 #include "game/noise/CharacterMovementFootSteps.hpp"
+#include "game/noise/FootstepSounds.hpp"
 #include "game/noise/ObjectMovementFootsteps2D.hpp"
 #include "physics/CircleCollider2D.hpp"
 #include "physics/PhysicsWorld.hpp"
@@ -66,6 +69,29 @@ TEST(FootstepsTest, AnObjectsFootstepsSoundOnlyAboveTheThreshold) {
         rt.Tick(0.02f);
         EXPECT_EQ(steps.ActiveSelf(), c.active) << c.velocity.x << ", " << c.velocity.y;
     }
+}
+
+TEST(FootstepsTest, StepSoundsKeepTimeWithWalkingAndRunningAndStopWithTheCharacter) {
+    Runtime rt;
+    SceneObject& player = rt.CreateObject("Player");
+    auto& character = player.AddComponent<Character>();
+    SceneObject& feet = rt.CreateObject("Steps", &player);
+    auto& audio = feet.AddComponent<AudioSource>();
+    auto& sounds = feet.AddComponent<FootstepSounds>();
+    rt.Tick(0.05f);
+    EXPECT_EQ(sounds.Steps(), 0) << "standing";
+    character.MovementState.ChangeState(MovementStates::Walking);
+    for (int i = 0; i < 20; ++i) rt.Tick(0.05f);  // one second: a step at once, then every 0.45 s
+    EXPECT_EQ(sounds.Steps(), 3);
+    EXPECT_EQ(audio.clip, "footstep");
+    character.MovementState.ChangeState(MovementStates::Running);
+    for (int i = 0; i < 20; ++i) rt.Tick(0.05f);
+    EXPECT_EQ(sounds.Steps(), 3 + 3) << "the walking step runs out, then a running step every 0.28 s";
+    EXPECT_EQ(audio.clip, "run");
+    EXPECT_GE(AudioMixer::Of(rt).VoiceCount(), 1u);
+    character.Freeze();
+    for (int i = 0; i < 20; ++i) rt.Tick(0.05f);
+    EXPECT_EQ(sounds.Steps(), 6) << "a frozen character makes no steps";
 }
 
 }  // namespace
