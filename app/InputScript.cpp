@@ -186,8 +186,27 @@ std::optional<std::string> ParseCommand(std::string_view line, const std::vector
         c.kind = Kind::Quit;
         return tooMany(0);
     }
+    if (command == "expect") {
+        c.kind = Kind::Expect;
+        if (args < 2) return "expect needs what to check and what of: scene NAME, object PATH, gone PATH or near PATH x,y";
+        c.name = std::string(w[2]);
+        c.subject = std::string(w[3]);
+        if (c.name == "near") {
+            if (args < 3) return "expect near needs an object path and a world point x,y";
+            const auto p = Point(w[4]);
+            if (!p) return "expect near needs a world point x,y, got '" + std::string(w[4]) + "'";
+            c.target.point = p;
+            c.value = 0.75f;
+            if (args >= 4 && (!Number(w[5], c.value) || !(c.value > 0.0f)))
+                return "expect near takes a distance above 0, got '" + std::string(w[5]) + "'";
+            return tooMany(4);
+        }
+        if (c.name != "scene" && c.name != "object" && c.name != "gone")
+            return "unknown expectation '" + c.name + "' (known: scene, object, gone, near)";
+        return tooMany(2);
+    }
     return "unknown command '" + std::string(command) +
-           "' (known: press, hold, release, axis, click, drag, pointer, type, key, shot, quit)";
+           "' (known: press, hold, release, axis, click, drag, pointer, type, key, shot, quit, expect)";
 }
 
 }  // namespace

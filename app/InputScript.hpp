@@ -20,6 +20,10 @@
 //                                Left, Right step between menu controls and Submit clicks one
 //     60 shot                    a PNG of this frame (named after the frame)
 //     60 shot after-click        ... named after-click.png
+//     70 expect scene Level2     the run stops here with the frame and the game's state unless ...
+//     70 expect object Exit/Door ... an active object has that path
+//     70 expect gone Guard1      ... no active object has it
+//     70 expect near Player 4,2 1  ... the object is within 1 (default 0.75) of the world point
 //     90 quit                    stop after this frame
 //
 // Button names are the input manager's ("Run", "Interact", "Crouch", "Action", "Pause", "Inventory",
@@ -41,13 +45,14 @@ struct ScriptTarget {
 };
 
 struct ScriptCommand {
-    enum class Kind { Press, Hold, Release, Axis, Click, Drag, Pointer, Type, Key, Shot, Quit };
+    enum class Kind { Press, Hold, Release, Axis, Click, Drag, Pointer, Type, Key, Shot, Quit, Expect };
     long frame = 1;
     Kind kind = Kind::Press;
-    std::string name;      // button, axis, shot name, typed text, key
-    float value = 0.0f;    // axis
+    std::string name;      // button, axis, shot name, typed text, key; expect: scene, object, gone, near
+    std::string subject;   // expect: the scene name or object path
+    float value = 0.0f;    // axis; expect near: the distance
     long frames = 0;       // hold, drag; 0 for a hold until released
-    ScriptTarget target;   // click, drag start, pointer
+    ScriptTarget target;   // click, drag start, pointer; expect near: the world point
     ScriptTarget target2;  // drag end
     int line = 0;
     std::string text;  // the line as written, less its comment

@@ -1,16 +1,41 @@
 #include "ScriptPlayer.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "engine/Log.hpp"
 #include "engine/Runtime.hpp"
+#include "engine/SceneManager.hpp"
 #include "engine/SceneObject.hpp"
+#include "engine/TypeRegistry.hpp"
+#include "framework/character/Character.hpp"
+#include "framework/character/Health.hpp"
 #include "ui/RectTransform.hpp"
 #include "ui/UIEventSystem.hpp"
 
 namespace kep::app {
 
 ScriptPlayer::ScriptPlayer(InputScript script) : _script(std::move(script)) {}
+
+namespace {
+
+std::string Describe(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(v));
+    return text;
+}
+
+std::string Describe(Vec2 p) { return "(" + Describe(p.x) + ", " + Describe(p.y) + ")"; }
+
+template <class E>
+std::string EnumName(E value) {
+    const EnumInfo* info = TypeRegistry::Global().FindEnum(typeid(E));
+    const std::string* name = info ? info->NameOf(static_cast<std::int64_t>(value)) : nullptr;
+    return name ? *name : std::to_string(static_cast<int>(value));
+}
+
+}  // namespace
 
 std::string ScriptPlayer::Where(int line) const {
     return _script.fileName + ":" + std::to_string(line);
@@ -119,11 +144,55 @@ void ScriptPlayer::BeforeFrame(long frame, Runtime& runtime) {
                             : c.name == "Right"   ? UiKey::Right
                                                   : UiKey::Backspace);
                 break;
+            case Kind::Expect:
+                Check(c, frame, runtime);
+                break;
             case Kind::Shot:
             case Kind::Quit:
                 break;
         }
     }
+}
+
+// Where the game is, for a script that lost its way: the scene, and the player's place and state.
+std::string ScriptPlayer::State(Runtime& runtime) {
+    std::string out = "in scene '" + runtime.Scenes().ActiveSceneName() + "'";
+    const SceneObject* player = runtime.FindWithTag("Player");
+    if (!player) return out + ", no player";
+    char where[96];
+    const Vec3 p = player->GetTransform().Position();
+    std::snprintf(where, sizeof where, ", the player at (%.2f, %.2f)", static_cast<double>(p.x), static_cast<double>(p.y));
+    out += where;
+    if (const auto* health = player->GetComponent<Health>())
+        out += ", health " + std::to_string(static_cast<int>(std::lround(health->CurrentHealth)));
+    if (const auto* character = player->GetComponent<Character>()) {
+        out += ", " + EnumName(character->MovementState.CurrentState()) + ", " +
+               EnumName(character->ConditionState.CurrentState());
+    }
+    return out;
+}
+
+void ScriptPlayer::Check(const ScriptCommand& c, long frame, Runtime& runtime) {
+    std::string failed;
+    if (c.name == "scene") {
+        if (runtime.Scenes().ActiveSceneName() != c.subject) failed = "expected scene '" + c.subject + "'";
+    } else if (c.name == "object" || c.name == "gone") {
+        const bool found = runtime.Find(c.subject) != nullptr;
+        if (found != (c.name == "object"))
+            failed = c.name == "object" ? "expected an active object '" + c.subject + "'"
+                                        : "expected no active object '" + c.subject + "'";
+    } else if (c.name == "near") {
+        const SceneObject* object = runtime.Find(c.subject);
+        if (!object) {
+            failed = "expected an active object '" + c.subject + "' near " + Describe(*c.target.point);
+        } else {
+            const Vec2 d = object->GetTransform().Position().xy() - *c.target.point;
+            if (!(std::sqrt(d.x * d.x + d.y * d.y) <= c.value))
+                failed = "expected '" + c.subject + "' within " + Describe(c.value) + " of " +
+                         Describe(*c.target.point) + ", it is at " + Describe(object->GetTransform().Position().xy());
+        }
+    }
+    if (!failed.empty()) Fail(c.line, "frame " + std::to_string(frame) + ": " + failed + "; the game is " + State(runtime));
 }
 
 std::vector<std::string> ScriptPlayer::ShotsAt(long frame) const {

@@ -3,7 +3,9 @@
 // pointer, text and keys through the UI event system. Call BeforeFrame(f) before running frame f.
 // A line that cannot be carried out (a click or drag on an object path that names no active UI
 // element) is logged with its "file:line" and noted in Failure(): whoever runs the script stops
-// there, so a broken script cannot pass for a working one. Each line carried out is logged at debug.
+// there, so a broken script cannot pass for a working one; so is an "expect" that does not hold, with
+// the frame and where the game was (scene, the player's place, health and states). Each line
+// carried out is logged at debug.
 #include <string>
 #include <vector>
 
@@ -42,6 +44,8 @@ class ScriptPlayer {
     };
 
     bool Resolve(const ScriptTarget& target, int line, Runtime& runtime, Vec2& out);
+    void Check(const ScriptCommand& c, long frame, Runtime& runtime);
+    [[nodiscard]] static std::string State(Runtime& runtime);
     void Fail(int line, const std::string& what);
     std::string Where(int line) const;
 

@@ -5,7 +5,10 @@
 
 #include "InputScript.hpp"
 #include "ScriptPlayer.hpp"
+#include "engine/Log.hpp"
 #include "engine/Runtime.hpp"
+#include "engine/SceneManager.hpp"
+#include "engine/SceneObject.hpp"
 
 namespace kep::test {
 namespace {
@@ -85,6 +88,11 @@ TEST(InputScriptTest, BadLinesNameTheFileLineAndProblem) {
         {"10 key Enter", "unknown key 'Enter'"},
         {"10 shot ../escape", "a shot name is a plain file name"},
         {"10 quit now", "too many arguments for 'quit'"},
+        {"10 expect scene", "expect needs what to check"},
+        {"10 expect weather Level1", "unknown expectation 'weather'"},
+        {"10 expect near Player", "expect near needs an object path and a world point x,y"},
+        {"10 expect near Player here", "expect near needs a world point x,y, got 'here'"},
+        {"10 expect near Player 1,2 -1", "expect near takes a distance above 0, got '-1'"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -118,6 +126,30 @@ TEST(ScriptPlayerTest, PressesAndHoldsLastTheirFrames) {
     EXPECT_EQ(seen, (std::vector<std::string>{"----", "I---", "-RV-", "-RV-", "--V-", "--VC", "--VC", "--V-",
                                               "--V-"}));
     EXPECT_EQ(player.LastFrame(), 8);
+}
+
+TEST(ScriptPlayerTest, AnExpectationThatFailsStopsTheRunWithTheFrameAndWhereTheGameIs) {
+    std::string error;
+    auto script = ParseInputScript(
+        "1 expect object Player\n1 expect gone Ghost\n1 expect near Player 1,2 0.5\n1 expect scene Empty\n"
+        "2 expect near Player 4,2\n",
+        "walk.txt", error);
+    ASSERT_TRUE(script) << error;
+    app::ScriptPlayer player(std::move(*script));
+    Runtime rt;
+    rt.Scenes().RegisterScene("Empty", "", [](Scene&) { return true; });
+    ASSERT_TRUE(rt.Scenes().LoadSceneNow("Empty"));
+    SceneObject& p = rt.CreateObject("Player");
+    p.SetTag("Player");
+    p.GetTransform().SetPosition(Vec2{1.2f, 2.0f});
+    player.BeforeFrame(1, rt);
+    EXPECT_EQ(player.Failure(), "");
+    rt.Tick(1.0f / 60.0f);
+    LogCapture log;
+    player.BeforeFrame(2, rt);
+    EXPECT_EQ(player.Failure(),
+              "walk.txt:5: frame 2: expected 'Player' within 0.75 of (4.00, 2.00), it is at (1.20, 2.00); the game "
+              "is in scene 'Empty', the player at (1.20, 2.00)");
 }
 
 }  // namespace
