@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/AudioMixer.hpp"
+#include "engine/ContentCheck.hpp"
+#include "engine/Scene.hpp"
 #include "engine/Log.hpp"
 #include "engine/MathUtil.hpp"
 #include "engine/Runtime.hpp"
@@ -65,6 +67,27 @@ void AudioSource::Update() {
     } else {
         Stop();
     }
+}
+
+void AddAudioContentChecks() {
+    static const bool added = [] {
+        // A misspelt clip plays nothing, silently: name it in `kep check`.
+        AddContentCheck([](const Scene* scene, const std::string& file, ContentLibrary&, std::vector<DataError>& errors) {
+            if (!scene) return;
+            scene->Visit([&](SceneObject& object) {
+                for (const AudioSource* source : object.GetComponents<AudioSource>())
+                    if (!source->clip.empty() && !SoundBank::Knows(source->clip)) {
+                        std::string known;
+                        for (const std::string& name : SoundBank::Names()) known += (known.empty() ? "" : ", ") + name;
+                        errors.push_back({file, "", object.Path() + ": the audio source's clip '" + source->clip +
+                                                        "' is none of the game's sounds (" + known + ")"});
+                    }
+                return true;
+            });
+        });
+        return true;
+    }();
+    (void)added;
 }
 
 void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {

@@ -61,4 +61,7 @@ class AudioSource : public Behaviour {
     std::uint64_t _voice = 0;
 };
 
+// Has `kep check` report audio sources whose clip names no sound of the SoundBank (once per process).
+void AddAudioContentChecks();
+
 }  // namespace kep

@@ -164,6 +164,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
         t.Operation("SetActive", &SceneObject::SetActive);
     });
     registry.Register<AudioSource>("AudioSource");
+    AddAudioContentChecks();
 }
 
 }  // namespace kep

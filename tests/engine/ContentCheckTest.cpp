@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DataTestTypes.hpp"
+#include "engine/AudioSource.hpp"
 #include "engine/ContentCheck.hpp"
 #include "engine/Scene.hpp"
 
@@ -81,6 +82,27 @@ TEST(ContentCheckTest, FindsHookLoopsAndRunsTheRulesOnEverySceneAndPrefab) {
                   dir + "/prefabs/Looper.json: the hook 'Looper' Recorder.onFire runs itself again: 'Looper' "
                         "Recorder.onFire calls Trigger, which runs 'Looper' Recorder.onFire"}));
     EXPECT_EQ(seen, (std::vector<std::string>{dir + "/scenes/Chain.json 2", dir + "/prefabs/Looper.json (prefab) 1"}));
+}
+
+}  // namespace
+}  // namespace kep
+
+namespace kep {
+namespace {
+
+TEST(ContentCheckTest, AnAudioSourceWhoseClipNamesNoSoundIsReported) {
+    datatest::RegisterDataTestTypes();
+    AddAudioContentChecks();
+    datatest::TempContent content;
+    content.Write("scenes/Noisy.json", R"({ "objects": [
+        { "name": "Door", "components": [ { "type": "AudioSource", "clip": "door" } ] },
+        { "name": "Steps", "components": [ { "type": "AudioSource" } ] },
+        { "name": "Alarm", "components": [ { "type": "AudioSource", "clip": "alarn" } ] } ] })");
+    const ContentReport report = CheckContent(content.Dir());
+    ASSERT_EQ(report.errors.size(), 1u);
+    EXPECT_NE(report.errors[0].find("Alarm: the audio source's clip 'alarn' is none of the game's sounds (footstep, "),
+              std::string::npos)
+        << report.errors[0];
 }
 
 }  // namespace
