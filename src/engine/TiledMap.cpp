@@ -133,8 +133,21 @@ class MapReader {
         if (const Json* layers = Find(map, "layers")) {
             if (!layers->is_array()) return Fail("", "\"layers\" is not a list");
             for (std::size_t i = 0; i < layers->size(); ++i) {
-                std::optional<Json> object =
-                    ReadLayer((*layers)[i], "/objects/" + std::to_string(objects.size()), "");
+                const Json& layer = (*layers)[i];
+                if (AtRoot(layer)) {
+                    const std::string label = "layer " + Quote(Text(layer, "name", "Layer"));
+                    const std::size_t first = objects.size();
+                    Json roots = Json::array();
+                    ReadObjectLayer(
+                        layer, [&](std::size_t j) { return "/objects/" + std::to_string(first + j); }, label, roots);
+                    for (Json& r : roots) objects.push_back(std::move(r));
+                    for (const Json& p : *Find(layer, "properties"))
+                        if (Text(p, "name") != "atRoot")
+                            Error("", label + " property " + Quote(Text(p, "name")) +
+                                          ": a layer whose objects sit at the root has no object of its own to set it on");
+                    continue;
+                }
+                std::optional<Json> object = ReadLayer(layer, "/objects/" + std::to_string(objects.size()), "");
                 if (object) objects.push_back(std::move(*object));
             }
         }
@@ -360,6 +373,7 @@ class MapReader {
         if (!layers.is_array()) return;
         for (const Json& layer : layers) {
             if (!layer.is_object()) continue;
+            const bool atRoot = prefix.empty() && AtRoot(layer);
             const std::string path = prefix + Text(layer, "name", "Layer");
             const std::string type = Text(layer, "type");
             if (type == "group") {
@@ -369,7 +383,7 @@ class MapReader {
                 if (!objects || !objects->is_array()) continue;
                 for (const Json& o : *objects) {
                     if (!o.is_object() || !o.contains("id") || !o["id"].is_number_integer()) continue;
-                    const std::string objectPath = path + "/" + ObjectName(o);
+                    const std::string objectPath = atRoot ? ObjectName(o) : path + "/" + ObjectName(o);
                     if (!_seen.insert(objectPath).second) _ambiguous.insert(objectPath);
                     _paths[o["id"].get<std::int64_t>()] = objectPath;
                 }
@@ -403,7 +417,10 @@ class MapReader {
         if (type == "tilelayer") {
             if (!ReadTileLayer(layer, label, object)) return std::nullopt;
         } else if (type == "objectgroup") {
-            ReadObjectLayer(layer, pointer, label, object);
+            Json children = Json::array();
+            ReadObjectLayer(
+                layer, [&](std::size_t j) { return pointer + "/children/" + std::to_string(j); }, label, children);
+            object["children"] = std::move(children);
         } else if (type == "group") {
             Json children = Json::array();
             if (const Json* inner = Find(layer, "layers"); inner && inner->is_array())
@@ -423,6 +440,10 @@ class MapReader {
             Json components = object.contains("components") ? object["components"] : Json::array();
             _context.clear();
             ForEachProperty(*props, label + " property", [&](const std::string& p, const Json& value, const std::string& at) {
+                if (p == "atRoot") {
+                    if (!prefix.empty() || type != "objectgroup") Error("", at + ": only a top-level object layer can place its objects at the root");
+                    return;
+                }
                 AddOverride(components, p, value, pointer, at);
             });
             if (!components.empty()) object["components"] = std::move(components);
@@ -509,14 +530,15 @@ class MapReader {
         return true;
     }
 
-    void ReadObjectLayer(const Json& layer, const std::string& pointer, const std::string& label, Json& object) {
-        Json children = Json::array();
+    // The layer's map objects as prefab instances into `children`; the j-th lands at childPointer(j).
+    template <class PointerOf>
+    void ReadObjectLayer(const Json& layer, PointerOf childPointerOf, const std::string& label, Json& children) {
         const Json* objects = Find(layer, "objects");
         if (objects && !objects->is_array()) Error("", label + ": \"objects\" is not a list");
         if (objects && objects->is_array())
             for (const Json& o : *objects) {
                 if (!o.is_object()) continue;
-                const std::string childPointer = pointer + "/children/" + std::to_string(children.size());
+                const std::string childPointer = childPointerOf(children.size());
                 const std::string name = ObjectName(o);
                 const std::string id = o.contains("id") ? detail::DescribeJson(o["id"]) : "?";
                 const std::string objectLabel = label + ", object " + Quote(name) + " (id " + id + ")";
@@ -574,7 +596,18 @@ class MapReader {
                 children.push_back(std::move(entry));
             }
         _context.clear();
-        object["children"] = std::move(children);
+    }
+
+    // A top-level object layer with the custom property "atRoot" (true) places its objects at the
+    // scene's root rather than under an object named after the layer.
+    static bool AtRoot(const Json& layer) {
+        if (Text(layer, "type") != "objectgroup") return false;
+        const Json* props = Find(layer, "properties");
+        if (!props || !props->is_array()) return false;
+        for (const Json& p : *props)
+            if (Text(p, "name") == "atRoot" && p.is_object() && p.contains("value") && p["value"].is_boolean())
+                return p["value"].get<bool>();
+        return false;
     }
 
   public:

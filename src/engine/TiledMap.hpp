@@ -16,6 +16,8 @@
 //   "Component.field" (for example "Health.maximumHealth"), or "tag", "layer", "active". A string
 //   value starting with '[' or '{' is read as JSON (lists, points, records); an "object" property
 //   (a pick of another map object) becomes the path of that object.
+// - A top-level object layer with the custom property "atRoot" (true): its objects at the scene's
+//   root, with no object for the layer (so their paths are their names).
 // - A group layer: an object named after the group holding its layers.
 // - Map properties: "description" (the scene's description), "managers" (prefab names, separated
 //   by commas, each instanced at the root under its own name), and "Prefab.Component.field"

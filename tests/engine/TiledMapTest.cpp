@@ -146,6 +146,29 @@ TEST_F(TiledMapTest, AMapLoadsAsAContentSceneBesideSceneFiles) {
                                         ": layer 'Walls' at /components/0/type: unknown component type 'Tilemap'");
 }
 
+TEST_F(TiledMapTest, AnAtRootLayerPlacesItsObjectsAtTheRootUnderTheirOwnNames) {
+    const std::string map = R"({ "type": "map", "orientation": "orthogonal", "width": 4, "height": 3,
+        "tilewidth": 32, "tileheight": 32, "layers": [
+          { "type": "objectgroup", "name": "Level", "properties": [ { "name": "atRoot", "type": "bool", "value": true } ],
+            "objects": [ { "id": 1, "name": "Exit", "type": "Guard", "x": 0, "y": 0, "point": true },
+                         { "id": 2, "name": "Watcher", "type": "Guard", "x": 32, "y": 32, "point": true,
+                           "properties": [ { "name": "Recorder.target", "type": "object", "value": 1 } ] } ] },
+          { "type": "objectgroup", "name": "Nested", "properties": [ { "name": "atRoot", "type": "bool", "value": false } ],
+            "objects": [] } ] })";
+    std::vector<DataError> errors;
+    const TiledScene t = Read(map, errors);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(t.scene["objects"].size(), 3u);
+    EXPECT_EQ(t.scene["objects"][0]["name"], "Exit");
+    EXPECT_EQ(t.scene["objects"][1]["components"][0]["target"], "Exit") << "a pick of a root object is its name";
+    EXPECT_EQ(t.scene["objects"][2]["name"], "Nested");
+    content.Write("scenes/Level.tmj", map);
+    ASSERT_TRUE(rt.Scenes().LoadSceneNow("Level") || (RegisterContentScenes(rt.Scenes(), content.Dir()) &&
+                                                        rt.Scenes().LoadSceneNow("Level")));
+    ASSERT_NE(rt.Find("Watcher"), nullptr);
+    EXPECT_EQ(rt.Find("Watcher")->GetComponent<Recorder>()->target.Get(), rt.Find("Exit"));
+}
+
 struct BadMap {
     std::string name;
     std::string objects;
