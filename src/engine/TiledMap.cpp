@@ -142,7 +142,7 @@ class MapReader {
                         layer, [&](std::size_t j) { return "/objects/" + std::to_string(first + j); }, label, roots);
                     for (Json& r : roots) objects.push_back(std::move(r));
                     for (const Json& p : *Find(layer, "properties"))
-                        if (Text(p, "name") != "atRoot")
+                        if (Text(p, "name") != "atRoot" && Text(p, "name") != "description")
                             Error("", label + " property " + Quote(Text(p, "name")) +
                                           ": a layer whose objects sit at the root has no object of its own to set it on");
                     continue;
@@ -261,7 +261,8 @@ class MapReader {
         const std::size_t dot = property.find('.');
         if (dot == std::string::npos || dot == 0 || dot + 1 == property.size() ||
             property.find('.', dot + 1) != std::string::npos) {
-            Error("", at + " names no field: write it as Component.field (or tag, layer, active)");
+            Error("", at + " names no field: write it as Component.field (or tag, layer, active, description, "
+                          "scale, z)");
             return;
         }
         const std::string type = property.substr(0, dot), field = property.substr(dot + 1);
@@ -440,6 +441,10 @@ class MapReader {
             Json components = object.contains("components") ? object["components"] : Json::array();
             _context.clear();
             ForEachProperty(*props, label + " property", [&](const std::string& p, const Json& value, const std::string& at) {
+                if (p == "description") {
+                    object["description"] = value;
+                    return;
+                }
                 if (p == "atRoot") {
                     if (!prefix.empty() || type != "objectgroup") Error("", at + ": only a top-level object layer can place its objects at the root");
                     return;
@@ -577,9 +582,17 @@ class MapReader {
                 Json components = Json::array();
                 if (const Json* props = Find(o, "properties")) {
                     ForEachProperty(*props, "property", [&](const std::string& p, const Json& value, const std::string& at) {
-                        if (p == "tag" || p == "layer" || p == "active") {
+                        if (p == "tag" || p == "layer" || p == "active" || p == "description" || p == "scale") {
                             entry[p] = value;
                             _out.origins.emplace_back(childPointer + "/" + p, at);
+                            return;
+                        }
+                        if (p == "z") {
+                            if (!value.is_number()) {
+                                Error("", at + ": expected a number");
+                                return;
+                            }
+                            entry["position"].push_back(value);
                             return;
                         }
                         AddOverride(components, p, value, childPointer, at);

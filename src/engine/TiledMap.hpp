@@ -13,12 +13,14 @@
 //   of the prefab its "type" (or "class") names, named after the map object (or the prefab). A
 //   point object gives the position; a rectangle its centre, and its size to the prefab's
 //   BoxCollider2D when the prefab has one. The object's custom properties override fields:
-//   "Component.field" (for example "Health.maximumHealth"), or "tag", "layer", "active". A string
+//   "Component.field" (for example "Health.maximumHealth"; a component the prefab lacks is added), or
+//   "tag", "layer", "active", "description", "scale", "z" (the depth of the position). A string
 //   value starting with '[' or '{' is read as JSON (lists, points, records); an "object" property
 //   (a pick of another map object) becomes the path of that object.
 // - A top-level object layer with the custom property "atRoot" (true): its objects at the scene's
 //   root, with no object for the layer (so their paths are their names).
-// - A group layer: an object named after the group holding its layers.
+// - A group layer: an object named after the group holding its layers. A layer's custom property
+//   "description" is its object's; its other properties are "Component.field" overrides.
 // - Map properties: "description" (the scene's description), "managers" (prefab names, separated
 //   by commas, each instanced at the root under its own name), and "Prefab.Component.field"
 //   overrides of those instances (for example "LevelManager.KepLevelManager.PlayerPrefabs").

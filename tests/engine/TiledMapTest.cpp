@@ -45,7 +45,9 @@ constexpr const char* kObjects = R"(
     "rotation": 0, "visible": true,
     "properties": [ { "name": "Recorder.count", "type": "int", "value": 9 },
                     { "name": "Recorder.v2", "type": "string", "value": "[1.5, 2]" },
-                    { "name": "tag", "type": "string", "value": "Boss" } ] },
+                    { "name": "tag", "type": "string", "value": "Boss" },
+                    { "name": "description", "type": "string", "value": "the one to beat" },
+                    { "name": "z", "type": "float", "value": -1 } ] },
   { "id": 8, "name": "Post", "class": "Post", "x": 0, "y": 64, "width": 64, "height": 32, "rotation": 0,
     "properties": [ { "name": "Recorder.target", "type": "object", "value": 7 },
                     { "name": "Recorder.color", "type": "color", "value": "#80ff0000" } ] })";
@@ -111,8 +113,9 @@ TEST_F(TiledMapTest, LayersBecomeATileMapAndPrefabInstancesWithTheirProperties) 
     EXPECT_EQ(guards["name"], "Guards");
     ASSERT_EQ(guards["children"].size(), 2u);
     // 48 px right, 32 px down of the top-left: x -2 + 1.5, y -1 + 3 - 1.
-    EXPECT_EQ(guards["children"][0], Json::parse(R"({ "prefab": "Guard", "name": "Guard1", "position": [-0.5, 1.0],
-        "tag": "Boss", "components": [ { "type": "Recorder", "count": 9, "v2": [1.5, 2] } ] })"));
+    EXPECT_EQ(guards["children"][0], Json::parse(R"({ "prefab": "Guard", "name": "Guard1", "position": [-0.5, 1.0, -1],
+        "tag": "Boss", "description": "the one to beat",
+        "components": [ { "type": "Recorder", "count": 9, "v2": [1.5, 2] } ] })"));
     // A rectangle: its centre, and its size to the prefab's box collider; an object pick is a path.
     EXPECT_EQ(guards["children"][1], Json::parse(R"({ "prefab": "Post", "name": "Post", "position": [-1.0, -0.5],
         "components": [ { "type": "Recorder", "target": "Guards/Guard1", "color": "#ff000080" },
