@@ -132,24 +132,7 @@ class MapReader {
         }
         if (const Json* layers = Find(map, "layers")) {
             if (!layers->is_array()) return Fail("", "\"layers\" is not a list");
-            for (std::size_t i = 0; i < layers->size(); ++i) {
-                const Json& layer = (*layers)[i];
-                if (AtRoot(layer)) {
-                    const std::string label = "layer " + Quote(Text(layer, "name", "Layer"));
-                    const std::size_t first = objects.size();
-                    Json roots = Json::array();
-                    ReadObjectLayer(
-                        layer, [&](std::size_t j) { return "/objects/" + std::to_string(first + j); }, label, roots);
-                    for (Json& r : roots) objects.push_back(std::move(r));
-                    for (const Json& p : *Find(layer, "properties"))
-                        if (Text(p, "name") != "atRoot" && Text(p, "name") != "description")
-                            Error("", label + " property " + Quote(Text(p, "name")) +
-                                          ": a layer whose objects sit at the root has no object of its own to set it on");
-                    continue;
-                }
-                std::optional<Json> object = ReadLayer(layer, "/objects/" + std::to_string(objects.size()), "");
-                if (object) objects.push_back(std::move(*object));
-            }
+            ReadLayers(*layers, [](std::size_t k) { return "/objects/" + std::to_string(k); }, "", objects);
         }
         scene["objects"] = std::move(objects);
         _out.scene = std::move(scene);
@@ -280,6 +263,33 @@ class MapReader {
         _out.origins.emplace_back(objectPointer + "/components/" + std::to_string(index) + "/" + field, at);
     }
 
+    // "Child/Grandchild/Component.field" = value: a field of a component on an object inside the
+    // prefab instance (the child entries merge into the prefab's children of those names, or add them).
+    void AddChildOverride(Json& entry, const std::string& property, const Json& value, const std::string& objectPointer,
+                          const std::string& at) {
+        Json* target = &entry;
+        std::string pointer = objectPointer;
+        std::size_t start = 0;
+        for (std::size_t slash = property.find('/'); slash != std::string::npos; slash = property.find('/', start)) {
+            const std::string name = property.substr(start, slash - start);
+            start = slash + 1;
+            if (name.empty()) {
+                Error("", at + ": an empty name in the path");
+                return;
+            }
+            Json& children = (*target)["children"];
+            if (!children.is_array()) children = Json::array();
+            std::size_t index = 0;
+            while (index < children.size() && children[index]["name"] != name) ++index;
+            if (index == children.size()) children.push_back({{"name", name}});
+            pointer += "/children/" + std::to_string(index);
+            target = &children[index];
+        }
+        Json components = target->contains("components") ? (*target)["components"] : Json::array();
+        AddOverride(components, property.substr(start), value, pointer, at);
+        if (!components.empty()) (*target)["components"] = std::move(components);
+    }
+
     bool ReadTilesets(const Json& map) {
         const Json* sets = Find(map, "tilesets");
         if (!sets) return true;
@@ -374,7 +384,7 @@ class MapReader {
         if (!layers.is_array()) return;
         for (const Json& layer : layers) {
             if (!layer.is_object()) continue;
-            const bool atRoot = prefix.empty() && AtRoot(layer);
+            const bool atRoot = AtRoot(layer);
             const std::string path = prefix + Text(layer, "name", "Layer");
             const std::string type = Text(layer, "type");
             if (type == "group") {
@@ -384,7 +394,7 @@ class MapReader {
                 if (!objects || !objects->is_array()) continue;
                 for (const Json& o : *objects) {
                     if (!o.is_object() || !o.contains("id") || !o["id"].is_number_integer()) continue;
-                    const std::string objectPath = atRoot ? ObjectName(o) : path + "/" + ObjectName(o);
+                    const std::string objectPath = atRoot ? prefix + ObjectName(o) : path + "/" + ObjectName(o);
                     if (!_seen.insert(objectPath).second) _ambiguous.insert(objectPath);
                     _paths[o["id"].get<std::int64_t>()] = objectPath;
                 }
@@ -405,6 +415,29 @@ class MapReader {
         return prefab.empty() ? "Object" : prefab;
     }
 
+    // Layers into `into` (the scene's roots, or a group's children): each as an object, but an
+    // object layer marked "atRoot" puts its map objects straight into `into`. The k-th entry of
+    // `into` lands at pointerOf(k).
+    template <class PointerOf>
+    void ReadLayers(const Json& layers, PointerOf pointerOf, const std::string& prefix, Json& into) {
+        for (const Json& layer : layers) {
+            if (AtRoot(layer)) {
+                const std::string label = "layer " + Quote(prefix + Text(layer, "name", "Layer"));
+                const std::size_t first = into.size();
+                Json objects = Json::array();
+                ReadObjectLayer(layer, [&](std::size_t j) { return pointerOf(first + j); }, label, objects);
+                for (Json& o : objects) into.push_back(std::move(o));
+                for (const Json& p : *Find(layer, "properties"))
+                    if (Text(p, "name") != "atRoot")
+                        Error("", label + " property " + Quote(Text(p, "name")) +
+                                      ": a layer whose objects sit in its parent has no object of its own to set it on");
+                continue;
+            }
+            std::optional<Json> object = ReadLayer(layer, pointerOf(into.size()), prefix);
+            if (object) into.push_back(std::move(*object));
+        }
+    }
+
     std::optional<Json> ReadLayer(const Json& layer, const std::string& pointer, const std::string& prefix) {
         if (!layer.is_object()) {
             Error("", "a layer that is not a JSON object");
@@ -415,6 +448,11 @@ class MapReader {
         const std::string label = "layer " + Quote(prefix + name);
         _out.origins.emplace_back(pointer, label);
         Json object = {{"name", name}};
+        // Tiled's layer offset (pixels, y down) is where the layer's object sits; what it holds is
+        // placed relative to it, as Tiled draws it.
+        const double offsetX = Number(layer, "offsetx"), offsetY = Number(layer, "offsety");
+        if ((offsetX != 0.0 || offsetY != 0.0) && type != "tilelayer" && std::isfinite(offsetX) && std::isfinite(offsetY))
+            object["position"] = {offsetX / _tileWidth, -offsetY / _tileHeight};
         if (type == "tilelayer") {
             if (!ReadTileLayer(layer, label, object)) return std::nullopt;
         } else if (type == "objectgroup") {
@@ -425,11 +463,9 @@ class MapReader {
         } else if (type == "group") {
             Json children = Json::array();
             if (const Json* inner = Find(layer, "layers"); inner && inner->is_array())
-                for (const Json& l : *inner) {
-                    std::optional<Json> child =
-                        ReadLayer(l, pointer + "/children/" + std::to_string(children.size()), prefix + name + "/");
-                    if (child) children.push_back(std::move(*child));
-                }
+                ReadLayers(
+                    *inner, [&](std::size_t k) { return pointer + "/children/" + std::to_string(k); },
+                    prefix + name + "/", children);
             object["children"] = std::move(children);
         } else if (type == "imagelayer") {
             return std::nullopt;  // a backdrop for the designer; the game draws its own
@@ -441,14 +477,12 @@ class MapReader {
             Json components = object.contains("components") ? object["components"] : Json::array();
             _context.clear();
             ForEachProperty(*props, label + " property", [&](const std::string& p, const Json& value, const std::string& at) {
-                if (p == "description") {
-                    object["description"] = value;
+                if (p == "description" || p == "tag" || p == "layer" || p == "active") {
+                    object[p] = value;
+                    _out.origins.emplace_back(pointer + "/" + p, at);
                     return;
                 }
-                if (p == "atRoot") {
-                    if (!prefix.empty() || type != "objectgroup") Error("", at + ": only a top-level object layer can place its objects at the root");
-                    return;
-                }
+                if (p == "atRoot") return;  // an object layer's only, and read before
                 AddOverride(components, p, value, pointer, at);
             });
             if (!components.empty()) object["components"] = std::move(components);
@@ -587,6 +621,10 @@ class MapReader {
                             _out.origins.emplace_back(childPointer + "/" + p, at);
                             return;
                         }
+                        if (p.find('/') != std::string::npos) {
+                            AddChildOverride(entry, p, value, childPointer, at);
+                            return;
+                        }
                         if (p == "z") {
                             if (!value.is_number()) {
                                 Error("", at + ": expected a number");
@@ -611,8 +649,8 @@ class MapReader {
         _context.clear();
     }
 
-    // A top-level object layer with the custom property "atRoot" (true) places its objects at the
-    // scene's root rather than under an object named after the layer.
+    // An object layer with the custom property "atRoot" (true) places its objects in its parent (the
+    // scene's root, or its group's object) rather than under an object named after the layer.
     static bool AtRoot(const Json& layer) {
         if (Text(layer, "type") != "objectgroup") return false;
         const Json* props = Find(layer, "properties");

@@ -14,13 +14,16 @@
 //   point object gives the position; a rectangle its centre, and its size to the prefab's
 //   BoxCollider2D when the prefab has one. The object's custom properties override fields:
 //   "Component.field" (for example "Health.maximumHealth"; a component the prefab lacks is added), or
-//   "tag", "layer", "active", "description", "scale", "z" (the depth of the position). A string
+//   "tag", "layer", "active", "description", "scale", "z" (the depth of the position), or
+//   "Child/Component.field" for an object inside the prefab (added when the prefab has none). A string
 //   value starting with '[' or '{' is read as JSON (lists, points, records); an "object" property
 //   (a pick of another map object) becomes the path of that object.
-// - A top-level object layer with the custom property "atRoot" (true): its objects at the scene's
-//   root, with no object for the layer (so their paths are their names).
-// - A group layer: an object named after the group holding its layers. A layer's custom property
-//   "description" is its object's; its other properties are "Component.field" overrides.
+// - An object layer with the custom property "atRoot" (true): its objects in the layer's parent (the
+//   scene's root, or its group's object), with no object for the layer.
+// - A group layer: an object named after the group holding its layers. A layer's custom properties
+//   "description", "tag", "layer" and "active" are its object's; its other properties are
+//   "Component.field" overrides; its offset is its object's position, what it holds placed relative
+//   to it.
 // - Map properties: "description" (the scene's description), "managers" (prefab names, separated
 //   by commas, each instanced at the root under its own name), and "Prefab.Component.field"
 //   overrides of those instances (for example "LevelManager.KepLevelManager.PlayerPrefabs").

@@ -45,7 +45,7 @@ TEST(TiledConversion, ALevelTurnedIntoAMapBuildsTheSameObjects) {
     const fs::path copy = fs::temp_directory_path() / ("kep-tiled-" + std::to_string(::getpid()));
     fs::remove_all(copy);
     fs::copy("content", copy, fs::copy_options::recursive);
-    for (const char* level : {"Level1", "Level2"}) {
+    for (const char* level : {"Level1", "Level2", "SecurityWing", "StealthTest"}) {
         const std::string json = std::string(level) + ".json";
         if (!fs::exists(copy / "scenes" / json)) continue;  // already a map
         const auto before = Describe(copy, json);
