@@ -135,12 +135,20 @@ void InventoryDragAndDrop::ApplyRules(const DropTarget& target) {
         return;
     }
 
-    // Puts copies of the two items into each other's slots.
-    const auto swapCopies = [&] {
+    // The equipped one of the two is unequipped, the other equipped (or neither, if either refuses),
+    // and copies of the two trade slots; `first` hears of it before `second`.
+    const auto exchange = [&](InventoryItem& leaving, InventoryItem& arriving, Inventory& first, Inventory& second) {
+        if (!leaving.UnEquip(_playerID)) return;
+        if (!arriving.Equip(_playerID)) {
+            leaving.Equip(_playerID);
+            return;
+        }
         const int draggedQuantity = dragged->Quantity;
         const int thereQuantity = there->Quantity;
         T.SetSlot(to, dragged.get(), draggedQuantity);
         source.SetSlot(from, there.get(), thereQuantity);
+        first.RaiseContentChanged();
+        second.RaiseContentChanged();
     };
 
     // 2. Equip into the item's equipment inventory.
@@ -155,14 +163,7 @@ void InventoryDragAndDrop::ApplyRules(const DropTarget& target) {
                                     _playerID);
             return;
         }
-        if (!there->UnEquip(_playerID)) return;
-        if (!dragged->Equip(_playerID)) {
-            there->Equip(_playerID);
-            return;
-        }
-        swapCopies();
-        source.RaiseContentChanged();
-        T.RaiseContentChanged();
+        exchange(*there, *dragged, source, T);
         return;
     }
 
@@ -174,14 +175,7 @@ void InventoryDragAndDrop::ApplyRules(const DropTarget& target) {
             return;
         }
         if (!there->Equippable || there->TargetEquipmentInventoryName != sourceName) return;
-        if (!dragged->UnEquip(_playerID)) return;
-        if (!there->Equip(_playerID)) {
-            dragged->Equip(_playerID);
-            return;
-        }
-        swapCopies();
-        T.RaiseContentChanged();
-        source.RaiseContentChanged();
+        exchange(*dragged, *there, T, source);
         return;
     }
 

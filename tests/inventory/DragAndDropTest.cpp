@@ -12,6 +12,7 @@
 #include "inventory/InventoryDoubleClick.hpp"
 #include "inventory/InventoryDragAndDrop.hpp"
 #include "inventory/InventoryEvent.hpp"
+#include "inventory/CountingItem.hpp"
 #include "inventory/InventoryFixture.hpp"
 #include "inventory/InventorySlot.hpp"
 #include "ui/Canvas.hpp"
@@ -22,18 +23,8 @@
 namespace kep {
 namespace {
 
-// Counts its equip and unequip calls over all its copies (a slot owns copies).
-struct Calls {
-    int equips = 0;
-    int unequips = 0;
-};
-class CountingItem : public InventoryItem {
-  public:
-    std::shared_ptr<Calls> calls = std::make_shared<Calls>();
-    bool Equip(const std::string&) override { return ++calls->equips, true; }
-    bool UnEquip(const std::string&) override { return ++calls->unequips, true; }
-    [[nodiscard]] std::shared_ptr<InventoryItem> Copy() const override { return std::make_shared<CountingItem>(*this); }
-};
+using test::CountingItem;
+using Calls = test::EquipCalls;
 
 class Recorder : public InventoryEventListener {
   public:

@@ -16,6 +16,7 @@
 #include "game/crafting/Recipe.hpp"
 #include "inventory/InventoryDisplay.hpp"
 #include "inventory/InventoryEvent.hpp"
+#include "inventory/CountingItem.hpp"
 #include "inventory/InventoryFixture.hpp"
 #include "inventory/InventorySlot.hpp"
 #include "ui/Button.hpp"
@@ -38,17 +39,7 @@ class PickCounter : public InventoryEventListener {
     std::vector<std::string> picks;
 };
 
-struct Calls {
-    int equips = 0;
-    int unequips = 0;
-};
-class CountingItem : public InventoryItem {
-  public:
-    std::shared_ptr<Calls> calls = std::make_shared<Calls>();
-    bool Equip(const std::string&) override { return ++calls->equips, true; }
-    bool UnEquip(const std::string&) override { return ++calls->unequips, true; }
-    [[nodiscard]] std::shared_ptr<InventoryItem> Copy() const override { return std::make_shared<CountingItem>(*this); }
-};
+using test::CountingItem;
 
 class CraftingTest : public test::InventoryFixture {
   protected:
