@@ -4,11 +4,13 @@
 #include "game/crafting/Combine.hpp"
 #include "game/crafting/CombineInventoryDragAndDrop.hpp"
 #include "game/crafting/CraftingButtons.hpp"
+#include "game/crafting/CraftingContentCheck.hpp"
 #include "game/crafting/Recipe.hpp"
 
 namespace kep {
 
 void RegisterCraftingTypes(TypeRegistry& registry) {
+    AddCraftingContentChecks();
     registry.Struct<Ingredient>("Ingredient");
     registry.Struct<Recipe>("Recipe");
     registry.Register<Craft>("Craft");

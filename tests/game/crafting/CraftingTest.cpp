@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/ContentCheck.hpp"
 #include "engine/Log.hpp"
 #include "engine/SceneObject.hpp"
 #include "game/GameTypes.hpp"
@@ -120,6 +125,29 @@ TEST_F(CraftingTest, NothingIsConsumedUnlessTheProductFits) {
     // Taking three scrap empties the last scrap slot, which the product then takes.
     EXPECT_TRUE(Crafting::Craft(bag, MakeRecipe("Baton", 1, {Row("Scrap", 3)})));
     EXPECT_EQ(test::Layout(bag), "Scrap x1 | Baton x1 | Tape x3");
+}
+
+TEST_F(CraftingTest, TheLintReportsRecipesThatCannotCraftAndRowsThatEndTheTable) {
+    const auto content = Dir() / "content";
+    std::filesystem::create_directories(content / "crafting");
+    std::ofstream(content / "crafting" / "Bench.json") << R"({ "type": "Craft", "Recipes": [
+        { "Item": "items/Baton", "Quantity": 1, "Ingredients": [ { "Item": "items/Scrap", "Quantity": 2 } ] },
+        { "Quantity": 1 },
+        { "Item": "items/Baton", "Quantity": 1, "Ingredients": [ { "Quantity": 1 } ] } ] })";
+    std::ofstream(content / "crafting" / "Pairs.json") << R"({ "type": "Combine", "CombineRecipes": [
+        { "Item1": "items/Scrap", "Item2": "items/Tape", "Result": "items/Baton" },
+        { "Item1": "items/Scrap", "Item2": "items/Tape" },
+        { "Item1": "items/Tape", "Item2": "items/Tape", "Result": "items/Baton" } ] })";
+    const ContentReport report = CheckContent(content);
+    auto has = [&](const std::string& a, const std::string& b) {
+        return std::any_of(report.errors.begin(), report.errors.end(), [&](const std::string& e) {
+            return e.find(a) != std::string::npos && e.find(b) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(has("Bench.json: /Recipes/1", "needs a product"));
+    EXPECT_TRUE(has("Bench.json: /Recipes/2/Ingredients/0", "without an Item"));
+    EXPECT_TRUE(has("Pairs.json: /CombineRecipes/1", "it and the 1 after it never combine"));
+    EXPECT_EQ(report.errors.size(), 3u) << ::testing::PrintToString(report.errors);
 }
 
 class CraftingPanelTest : public CraftingTest {
