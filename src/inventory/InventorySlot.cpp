@@ -89,7 +89,8 @@ bool InventorySlot::Use() {
 bool InventorySlot::Drop() {
     Inventory* inventory = TargetInventory();
     InventoryItem* item = Item();
-    if (!inventory || InventoryItem::IsNull(item) || !item->CanDrop) return false;
+    // Without a pick-up to carry it the item would simply vanish from the inventory.
+    if (!inventory || InventoryItem::IsNull(item) || !item->CanDrop || item->Prefab.Empty()) return false;
     if (Unequippable() && !item->UnEquip(inventory->PlayerID)) return false;
     return inventory->DropItem(Index);
 }

@@ -45,7 +45,7 @@ class InventorySlot : public Behaviour {
     bool Unequip();
     bool Use();
     // Drops the item into the level; an equipped one is unequipped first (no equipment effect
-    // outlives the item leaving the inventory).
+    // outlives the item leaving the inventory). An item without a pick-up prefab stays.
     bool Drop();
 
     static void Reflect(TypeBuilder<InventorySlot>& t);

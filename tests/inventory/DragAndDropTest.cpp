@@ -173,9 +173,15 @@ TEST_F(DragAndDropTest, ReleasedOverNoSlotTheItemDropsIntoTheLevel) {
     EXPECT_EQ(bagDisplay->SlotAt(0)->IconImage->GetObject().Parent(), &bagDisplay->SlotAt(0)->GetObject())
         << "the icon is back in its slot";
 
+    bag->SetSlot(1, ItemOf("Medkit").get(), 1);
+    Drag(Centre(*bagDisplay, 1), Vec2{900, 650});
+    EXPECT_EQ(bag->QuantityOf("Medkit"), 1) << "no pick-up could carry it, so it stays";
+
+    knife.Prefab = PrefabRef("BatteryPickup");
     hands->SetSlot(0, &knife, 1);
     Drag(Centre(*handsDisplay, 0), Vec2{900, 650});
     EXPECT_EQ(knife.calls->unequips, 1) << "an equipped item is unequipped before it leaves";
+    EXPECT_EQ(test::Layout(*hands), "-");
 }
 
 struct ClickCase {

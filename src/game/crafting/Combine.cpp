@@ -42,6 +42,10 @@ bool Combine::TryCombineItems(Inventory& item1Inventory, int item1Index, Invento
     if (equipment2 && !sameSlot) item2->UnEquip(item2Inventory.PlayerID);
     item1Inventory.RemoveItem(item1Index, 1);
     item2Inventory.RemoveItem(item2Index, 1);
+    // Units left of an equipped stack stay equipped.
+    if (equipment1 && item1Inventory.ItemShared(item1Index) == item1) item1->Equip(item1Inventory.PlayerID);
+    if (equipment2 && !sameSlot && item2Inventory.ItemShared(item2Index) == item2)
+        item2->Equip(item2Inventory.PlayerID);
     if (item1Inventory.AddItem(*result, 1) < 1) return false;  // not reached: room was checked
     if (equipment1) {
         for (int slot : item1Inventory.InventoryContains(result->ItemID)) {
