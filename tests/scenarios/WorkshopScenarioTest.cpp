@@ -2,8 +2,9 @@
 // player as `kep play --headless` (input reaches the game only through the input source: axes,
 // buttons, pointer clicks and drags): ingredients picked up, a stun baton crafted from scrap spread
 // over two slots, the baton equipped and unequipped by drag and equipped again by double-click,
-// wire and tape combined both ways round, a scrap dropped off the screen, a save; then quit and
-// continue. Also the way in from the security wing and back.
+// wire and tape combined both ways round, the equipped baton combined with a battery, a scrap
+// dropped off the screen, a save; then quit and continue. Also the way in from the security wing
+// and back.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -78,13 +79,17 @@ TEST_F(WorkshopScenario, CraftCombineEquipDropSaveQuitAndContinue) {
                EXPECT_EQ(Weapon().NumberOfFilledSlots(), 0) << "unequipped by drag";
                EXPECT_EQ(Bag().QuantityOf("StunBaton"), 1);
            }},
-          {290, [&] { EXPECT_EQ(Weapon().QuantityOf("StunBaton"), 1) << "equipped by double-click"; }},
+          {289, [&] { EXPECT_EQ(Weapon().QuantityOf("StunBaton"), 1) << "equipped by double-click"; }},
+          {298, [&] {
+               EXPECT_EQ(Weapon().QuantityOf("ShockBaton"), 1) << "combined in the weapon slot";
+               EXPECT_EQ(Bag().QuantityOf("Battery"), 0);
+           }},
           {320, [&] {
                EXPECT_EQ(Bag().QuantityOf("Scrap"), 0);
                EXPECT_NE(rt->Find("ScrapPickup(Clone)"), nullptr) << "dropped into the level";
            }}});
     const std::string held = Holding();
-    EXPECT_EQ(held, "Scrap=0 Tape=0 Wire=1 Battery=1 StunBaton=0 Tripwire=2");
+    EXPECT_EQ(held, "Scrap=0 Tape=0 Wire=1 Battery=0 StunBaton=0 Tripwire=2");
 
     QuitAndRestart();
     SceneObject* resume = rt->Find("Menu/ContinueButton");
@@ -92,7 +97,7 @@ TEST_F(WorkshopScenario, CraftCombineEquipDropSaveQuitAndContinue) {
     ASSERT_TRUE(UIEventSystem::Of(*rt).ClickOn(*resume));
     WaitForScene("Workshop");
     EXPECT_EQ(Holding(), held);
-    EXPECT_EQ(Weapon().QuantityOf("StunBaton"), 1);
+    EXPECT_EQ(Weapon().QuantityOf("ShockBaton"), 1);
     for (const char* picked : {"Scrap", "Tape", "Wire", "Battery"}) {
         const SceneObject* pickup = nullptr;
         rt->VisitObjects([&](SceneObject& o) {
