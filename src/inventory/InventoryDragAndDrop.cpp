@@ -7,7 +7,6 @@
 #include "inventory/InventoryEvent.hpp"
 #include "inventory/InventoryItem.hpp"
 #include "inventory/InventorySlot.hpp"
-#include "ui/Canvas.hpp"
 #include "ui/Image.hpp"
 #include "ui/RectTransform.hpp"
 #include "ui/UIRaycaster.hpp"
@@ -15,8 +14,6 @@
 namespace kep {
 
 InventorySlot* InventoryDragAndDrop::SourceSlot() const { return _slot.Get(); }
-
-void InventoryDragAndDrop::Awake() { _canvas = GetComponent<Canvas>(); }
 
 void InventoryDragAndDrop::OnDisable() { PutIconBack(); }
 

@@ -24,7 +24,6 @@ namespace kep {
 
 template <class T>
 class TypeBuilder;
-class Canvas;
 class Inventory;
 class InventoryItem;
 class InventorySlot;
@@ -39,7 +38,6 @@ class InventoryDragAndDrop : public Behaviour, public IBeginDragHandler, public 
     [[nodiscard]] InventorySlot* SourceSlot() const;
     [[nodiscard]] bool Dragging() const { return _iconLifted; }
 
-    void Awake() override;
     void OnDisable() override;
     void OnBeginDrag(const PointerEventData& data) override;
     void OnDrag(const PointerEventData& data) override;
@@ -58,7 +56,6 @@ class InventoryDragAndDrop : public Behaviour, public IBeginDragHandler, public 
     // Rule 4: an empty slot of another inventory takes the item.
     bool _moveToOtherInventories = true;
 
-    Ref<Canvas> _canvas;
     std::vector<RaycastResult> _raycastResults;
     Ref<InventorySlot> _slot;
     Ref<Inventory> _inventory;
