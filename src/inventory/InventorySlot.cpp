@@ -1,6 +1,7 @@
 #include "inventory/InventorySlot.hpp"
 
 #include "engine/TypeRegistry.hpp"
+#include "inventory/Inventory.hpp"
 #include "inventory/InventoryDisplay.hpp"
 #include "inventory/InventoryItem.hpp"
 #include "ui/Image.hpp"
@@ -43,6 +44,55 @@ void InventorySlot::SlotClicked() {
     if (display->Selectable) display->Select(Index);
     InventoryEvent::Trigger(InventoryEventType::Click, this, display->TargetInventoryName, nullptr, 0, Index,
                             display->PlayerID);
+}
+
+Inventory* InventorySlot::TargetInventory() const {
+    const InventoryDisplay* display = ParentInventoryDisplay.Get();
+    return display ? display->TargetInventory() : nullptr;
+}
+
+InventoryItem* InventorySlot::Item() const {
+    const Inventory* inventory = TargetInventory();
+    return inventory ? inventory->Item(Index) : nullptr;
+}
+
+bool InventorySlot::Unequippable() const {
+    const Inventory* inventory = TargetInventory();
+    return inventory && inventory->InventoryType == InventoryTypes::Equipment && !inventory->IsEmptySlot(Index);
+}
+
+bool InventorySlot::Equippable() const {
+    const InventoryItem* item = Item();
+    return !InventoryItem::IsNull(item) && item->Equippable;
+}
+
+bool InventorySlot::Usable() const {
+    const InventoryItem* item = Item();
+    return !InventoryItem::IsNull(item) && item->Usable;
+}
+
+bool InventorySlot::Equip() {
+    Inventory* inventory = TargetInventory();
+    return inventory && inventory->EquipItem(Index);
+}
+
+bool InventorySlot::Unequip() {
+    Inventory* inventory = TargetInventory();
+    return inventory && inventory->UnEquipItem(Index);
+}
+
+bool InventorySlot::Use() {
+    Inventory* inventory = TargetInventory();
+    return inventory && inventory->UseItem(Index);
+}
+
+bool InventorySlot::Drop() {
+    Inventory* inventory = TargetInventory();
+    InventoryItem* item = Item();
+    // Without a pick-up to carry it the item would simply vanish from the inventory.
+    if (!inventory || InventoryItem::IsNull(item) || !item->CanDrop || item->Prefab.Empty()) return false;
+    if (Unequippable() && !item->UnEquip(inventory->PlayerID)) return false;
+    return inventory->DropItem(Index);
 }
 
 void InventorySlot::Reflect(TypeBuilder<InventorySlot>& t) {

@@ -14,6 +14,7 @@ class InventoryItem;
 class Image;
 class Text;
 class Button;
+class Inventory;
 
 class InventorySlot : public Behaviour {
   public:
@@ -31,6 +32,21 @@ class InventorySlot : public Behaviour {
     [[nodiscard]] bool Selected() const { return _selected; }
     // Selects this slot on its display and raises the click event.
     void SlotClicked();
+
+    // The inventory its display shows (null when there is none), and the item at Index there.
+    [[nodiscard]] Inventory* TargetInventory() const;
+    [[nodiscard]] InventoryItem* Item() const;
+    // A filled slot of an equipment inventory: its item can be unequipped.
+    [[nodiscard]] bool Unequippable() const;
+    [[nodiscard]] bool Equippable() const;
+    [[nodiscard]] bool Usable() const;
+    // The inventory's operations on this slot; false when nothing happened.
+    bool Equip();
+    bool Unequip();
+    bool Use();
+    // Drops the item into the level; an equipped one is unequipped first (no equipment effect
+    // outlives the item leaving the inventory). An item without a pick-up prefab stays.
+    bool Drop();
 
     static void Reflect(TypeBuilder<InventorySlot>& t);
 

@@ -4,6 +4,8 @@
 #include "framework/character/CharacterInventory.hpp"
 #include "inventory/Inventory.hpp"
 #include "inventory/InventoryDisplay.hpp"
+#include "inventory/InventoryDoubleClick.hpp"
+#include "inventory/InventoryDragAndDrop.hpp"
 #include "inventory/InventoryInputManager.hpp"
 #include "inventory/InventoryItem.hpp"
 #include "inventory/ItemContentCheck.hpp"
@@ -44,6 +46,8 @@ void RegisterInventoryTypes(TypeRegistry& registry) {
     registry.Register<InventorySlot>("InventorySlot");
     registry.Register<InventoryDisplay>("InventoryDisplay");
     registry.Register<InventoryInputManager>("InventoryInputManager");
+    registry.Register<InventoryDragAndDrop>("InventoryDragAndDrop");
+    registry.Register<InventoryDoubleClick>("InventoryDoubleClick");
 }
 
 }  // namespace kep
