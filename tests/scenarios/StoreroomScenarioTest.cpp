@@ -38,35 +38,11 @@ class StoreroomScenario : public ShippedGameFixture {
         ASSERT_EQ(rt->Scenes().ActiveSceneName(), scene);
         Run(40);
     }
-    void Press(const char* button) {
-        rt->Input().SetButton(button, true);
-        Run(1);
-        rt->Input().SetButton(button, false);
-        Run(2);
-    }
     void Push(const char* axis, float value) {
         rt->Input().SetAxis(axis, value);
         Run(2);
         rt->Input().SetAxis(axis, 0);
         Run(10);
-    }
-    Vec3 PlayerAt() { return rt->FindWithTag("Player")->GetTransform().Position(); }
-    // Steers with the movement axes, one axis at a time, until within reach of the point.
-    void WalkTo(float x, float y, bool xFirst = true) {
-        for (int leg = 0; leg < 2; ++leg) {
-            const bool alongX = (leg == 0) == xFirst;
-            for (int i = 0; i < 500; ++i) {
-                const Vec3 p = PlayerAt();
-                const float d = alongX ? x - p.x : y - p.y;
-                if (std::fabs(d) < 0.15f) break;
-                const float speed = std::fabs(d) < 0.5f ? 0.3f : 1.0f;
-                rt->Input().SetAxis(alongX ? "Horizontal" : "Vertical", d > 0 ? speed : -speed);
-                Run(1);
-            }
-            rt->Input().SetAxis("Horizontal", 0);
-            rt->Input().SetAxis("Vertical", 0);
-            Run(2);
-        }
     }
     Inventory& Main() { return *Inventory::Find(*rt, "MainInventory", "Player1"); }
     ComposedItem* Held(const char* id) {

@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "engine/Log.hpp"
+#include "game/items/ComposedItemFixture.hpp"
 #include "framework/GameEvent.hpp"
 #include "framework/save/SaveLoadManager.hpp"
-#include "game/GameTypes.hpp"
 #include "game/items/composed/ComposedItem.hpp"
 #include "game/items/composed/ComposedItemInventory.hpp"
 #include "game/items/composed/ComposedItemInventorySlot.hpp"
@@ -16,7 +16,6 @@
 #include "game/items/composed/DurabilityUseComponent.hpp"
 #include "game/items/composed/RandomizedDamageAttackUseComponent.hpp"
 #include "inventory/InventoryDisplay.hpp"
-#include "inventory/InventoryFixture.hpp"
 #include "inventory/ItemPicker.hpp"
 #include "ui/Canvas.hpp"
 #include "ui/ProgressBar.hpp"
@@ -25,10 +24,9 @@
 namespace kep {
 namespace {
 
-class ComposedItemInventoryTest : public test::InventoryFixture {
+class ComposedItemInventoryTest : public test::ComposedItemFixture {
   protected:
     ComposedItemInventoryTest() {
-        EnsureTypesRegistered();
         Write("Wear", "DurabilityUseComponent", "");
         Write("Hit", "RandomizedDamageAttackUseComponent", R"(, "DamageRange": [10, 50])");
         Write("Note", "LogShortDescriptionUseComponent", "");
@@ -48,10 +46,6 @@ class ComposedItemInventoryTest : public test::InventoryFixture {
         bag = &o.AddComponent<ComposedItemInventory>();
         bag->NumberOfSlots = 4;
         o.SetActive(true);
-    }
-    void Write(const std::string& id, const std::string& type, const std::string& fields) {
-        std::ofstream(Dir() / "content" / "items" / (id + ".json"))
-            << R"({ "type": ")" << type << R"(", "ItemID": ")" << id << "\"" << fields << " }";
     }
     void PickEvent(const std::string& id, const std::string& inventory = "MainInventory",
                    const std::string& player = "Player1") {
@@ -111,12 +105,13 @@ TEST_F(ComposedItemInventoryTest, SavesWithTheRunAndRestoresEachSlotsState) {
     EXPECT_FLOAT_EQ(DurabilityAt(0), 0.6f);
     EXPECT_EQ(DamageAt(0), damage);
 
-    // A record without item state (as a plain inventory writes it) gives the items their record's values.
-    ExtendedSerializedInventory plain;
+    // A plain record (as saves from before item state were written) gives the items their record's values.
+    SerializedInventory plain;
     bag->FillSerializedInventory(plain);
     bag->SelectMethod();
     ASSERT_TRUE(SaveLoadManager::Save(plain, bag->SaveFileName(), bag->_memFolderName));
     GameEvent::Trigger("Load");
+    ASSERT_EQ(test::Layout(*bag), "Sword x1 | Battery x2 | - | -");
     EXPECT_FLOAT_EQ(DurabilityAt(0), 1.0f);
 
     GameEvent::Trigger("Reset");

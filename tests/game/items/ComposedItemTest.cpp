@@ -10,14 +10,13 @@
 
 #include "engine/AssetLoader.hpp"
 #include "engine/Log.hpp"
-#include "game/GameTypes.hpp"
+#include "game/items/ComposedItemFixture.hpp"
 #include "game/items/composed/ComposedItem.hpp"
 #include "game/items/composed/ComposedItemContentCheck.hpp"
 #include "game/items/composed/DurabilityUseComponent.hpp"
 #include "game/items/composed/LogShortDescriptionComponents.hpp"
 #include "game/items/composed/RandomizedDamageAttackUseComponent.hpp"
 #include "game/items/composed/RecoverComponents.hpp"
-#include "inventory/InventoryFixture.hpp"
 
 namespace kep {
 namespace {
@@ -55,10 +54,9 @@ std::shared_ptr<const ComponentAuthoring> Plain(std::shared_ptr<const InventoryI
     return std::make_shared<ComponentAuthoring>(std::move(component));
 }
 
-class ComposedItemTest : public test::InventoryFixture {
+class ComposedItemTest : public test::ComposedItemFixture {
   protected:
     ComposedItemTest() {
-        EnsureTypesRegistered();
         Write("Wear", "DurabilityUseComponent", "");
         Write("Spare", "DurabilityUseComponent", R"(, "DurabilityLostPerUse": 0.5)");
         Write("Hit", "RandomizedDamageAttackUseComponent", R"(, "DamageRange": [10, 50])");
@@ -73,10 +71,6 @@ class ComposedItemTest : public test::InventoryFixture {
                     "Override": { "type": "DurabilityUseComponent.SerializedComponent", "Durability": 1,
                                   "DurabilityLostPerUse": 0.2, "RemoveItemWhenEmpty": )") +
                       remove + " } } ]");
-    }
-    void Write(const std::string& id, const std::string& type, const std::string& fields) {
-        std::ofstream(Dir() / "content" / "items" / (id + ".json"))
-            << R"({ "type": ")" << type << R"(", "ItemID": ")" << id << "\"" << fields << " }";
     }
     std::shared_ptr<ComposedItem> Fresh(const std::string& id) {
         auto definition = std::dynamic_pointer_cast<const ComposedItem>(ItemOf(id));
@@ -235,8 +229,9 @@ TEST_F(ComposedItemTest, NormalisingFlattensNestedItemsAtTheEnd) {
     EXPECT_EQ(entries[2]->Component, equipLog);
     EXPECT_EQ(entries[3]->Component, wear);
     EXPECT_EQ(entries[4]->Component, hit);
-    for (int i : {0, 3, 4}) EXPECT_EQ(typeid(*entries[i]), typeid(ComponentAuthoringWithOverride)) << i;
-    for (int i : {1, 2}) EXPECT_EQ(typeid(*entries[i]), typeid(ComponentAuthoring)) << i;
+    auto withOverrideAt = [&](int i) { return dynamic_cast<const ComponentAuthoringWithOverride*>(entries[i].get()); };
+    for (int i : {0, 3, 4}) EXPECT_NE(withOverrideAt(i), nullptr) << i;
+    for (int i : {1, 2}) EXPECT_EQ(withOverrideAt(i), nullptr) << i;
     EXPECT_FALSE(outer.Components.has_value());
 }
 

@@ -20,9 +20,11 @@ std::vector<DataError> CheckComposedItem(const ComposedItem& item, const std::st
         if (!entry || !entry->Override || !entry->Component) continue;
         // An override writes only into its own kind of component: probe it on a copy.
         const std::shared_ptr<InventoryItem> probe = entry->Component->Copy();
-        const std::shared_ptr<IOverride> before =
-            dynamic_cast<IOverridable*>(probe.get()) ? dynamic_cast<IOverridable*>(probe.get())->NewOverride() : nullptr;
-        if (!before || typeid(*before) != typeid(*entry->Override))
+        auto* overridable = dynamic_cast<IOverridable*>(probe.get());
+        const std::shared_ptr<IOverride> made = overridable ? overridable->NewOverride() : nullptr;
+        const IOverride* expected = made.get();
+        const IOverride* written = entry->Override.get();
+        if (!expected || typeid(*expected) != typeid(*written))
             errors.push_back({file, "/ComponentsAuthoring/" + std::to_string(i) + "/Override",
                               "this override is for another kind of component than '" +
                                   ComposedItem::RecordName(*entry->Component) + "', so it would change nothing"});

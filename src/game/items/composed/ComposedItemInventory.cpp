@@ -38,9 +38,12 @@ bool ComposedItemInventory::WriteRecord(std::string_view folder) const {
 bool ComposedItemInventory::ReadRecord(std::string_view folder) {
     SelectMethod();
     const std::string file = SaveFileName();
-    std::optional<ExtendedSerializedInventory> record = SaveLoadManager::Load<ExtendedSerializedInventory>(file, folder);
-    if (!record) return false;
-    return ExtractExtendedSerializedInventory(*record, std::string(folder) + file);
+    if (std::optional<ExtendedSerializedInventory> record = SaveLoadManager::Load<ExtendedSerializedInventory>(file, folder))
+        return ExtractExtendedSerializedInventory(*record, std::string(folder) + file);
+    // Saves from before the inventory kept item state hold the plain record: its items come back
+    // with their records' values rather than being dropped.
+    std::optional<SerializedInventory> plain = SaveLoadManager::Load<SerializedInventory>(file, folder);
+    return plain && ExtractExtendedSerializedInventory(ExtendedSerializedInventory{*plain, {}}, std::string(folder) + file);
 }
 
 void ComposedItemInventory::OnInventoryEvent(const InventoryEvent& event) {
