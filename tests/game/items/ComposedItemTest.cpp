@@ -3,12 +3,14 @@
 // normalisation (flattening, cycles refused), wear, rolled damage and the log lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/AssetLoader.hpp"
+#include "engine/ContentCheck.hpp"
 #include "engine/Log.hpp"
 #include "game/items/ComposedItemFixture.hpp"
 #include "game/items/composed/ComposedItem.hpp"
@@ -337,6 +339,21 @@ TEST_F(ComposedItemTest, LogLinesTruncateTowardZero) {
     for (const LogEntry& e : log.Entries()) lines.push_back(e.text);
     EXPECT_EQ(lines, (std::vector<std::string>{"Performed an attack for 37 damage", "Performed an attack for -2 damage",
                                                "Recovered 12 HP", "Recovered 3 MP", "+boots", "-boots"}));
+}
+
+TEST_F(ComposedItemTest, TheContentCheckNamesItemsThatContainThemselvesAndStrayOverrides) {
+    Write("Loop", "ComposedItem", R"(, "ComponentsAuthoring": [ { "type": "ComponentAuthoring", "Component": "items/Loop" } ])");
+    Write("Odd", "ComposedItem", R"(, "ComponentsAuthoring": [ { "type": "ComponentAuthoringWithOverride",
+          "Component": "items/Hit", "Override": { "type": "RecoverHealthComponent.SerializedComponent" } } ])");
+    const ContentReport report = CheckContent(Dir() / "content");
+    auto has = [&](const std::string& a, const std::string& b) {
+        return std::any_of(report.errors.begin(), report.errors.end(), [&](const std::string& e) {
+            return e.find(a) != std::string::npos && e.find(b) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(has("items/Loop.json", "loop")) << ::testing::PrintToString(report.errors);
+    EXPECT_TRUE(has("items/Odd.json: /ComponentsAuthoring/0/Override", "another kind of component than 'Hit'"));
+    EXPECT_EQ(report.errors.size(), 2u) << ::testing::PrintToString(report.errors);
 }
 
 }  // namespace
