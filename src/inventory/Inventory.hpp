@@ -139,9 +139,9 @@ class Inventory : public Behaviour, public InventoryEventListener, public GameEv
     // one line naming `file`. False when nothing of it fitted.
     virtual bool ExtractSerializedInventory(const SerializedInventory& record, std::string_view file);
     // Writes the record to `folder`; false (logged) on failure.
-    bool WriteRecord(std::string_view folder) const;
+    virtual bool WriteRecord(std::string_view folder) const;
     // Reads and applies the record from `folder`; false when there was none (or it did not fit).
-    bool ReadRecord(std::string_view folder);
+    virtual bool ReadRecord(std::string_view folder);
     virtual void SaveInventory();
     virtual void LoadSavedInventory();
     virtual void ResetSavedInventory();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Log.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/TypeRegistry.hpp"
@@ -28,6 +29,17 @@ RectTransform& Place(SceneObject& o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
 }
 
 }  // namespace
+
+InventorySlot& InventoryDisplay::AddSlot(SceneObject& slotObject) const {
+    if (SlotType != "InventorySlot") {
+        const TypeInfo* type = TypeRegistry::Global().Find(SlotType);
+        std::unique_ptr<Component> made = type && type->createComponent ? type->createComponent() : nullptr;
+        if (dynamic_cast<InventorySlot*>(made.get()))
+            return static_cast<InventorySlot&>(slotObject.AttachComponent(std::move(made)));
+        Log::Warning(GetObject().Path() + ": slot type '" + SlotType + "' is no inventory slot; plain slots drawn");
+    }
+    return slotObject.AddComponent<InventorySlot>();
+}
 
 Inventory* InventoryDisplay::TargetInventory() const {
     return Inventory::Find(GetRuntime(), TargetInventoryName, PlayerID);
@@ -63,7 +75,7 @@ void InventoryDisplay::SetupDisplay() {
         background.color = EmptySlotColor;
         Button& button = o.AddComponent<Button>();
         button.SetTargetGraphic(&background);
-        InventorySlot& slot = o.AddComponent<InventorySlot>();
+        InventorySlot& slot = AddSlot(o);
         slot.Index = i;
         slot.ParentInventoryDisplay = this;
         slot.Background = &background;
@@ -171,6 +183,7 @@ void InventoryDisplay::Reflect(TypeBuilder<InventoryDisplay>& t) {
     t.Field("PlayerID", &InventoryDisplay::PlayerID);
     t.Field("NumberOfColumns", &InventoryDisplay::NumberOfColumns);
     t.Field("SlotLimit", &InventoryDisplay::SlotLimit);
+    t.Field("SlotType", &InventoryDisplay::SlotType);
     t.Field("SlotSize", &InventoryDisplay::SlotSize);
     t.Field("SlotMargin", &InventoryDisplay::SlotMargin);
     t.Field("Padding", &InventoryDisplay::Padding);

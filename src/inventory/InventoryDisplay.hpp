@@ -16,6 +16,7 @@ template <class T>
 class TypeBuilder;
 class Inventory;
 class InventorySlot;
+class SceneObject;
 
 class InventoryDisplay : public Behaviour, public InventoryEventListener {
   public:
@@ -34,6 +35,9 @@ class InventoryDisplay : public Behaviour, public InventoryEventListener {
     Color EmptySlotColor{0.16f, 0.18f, 0.21f, 1.0f};
     Color FilledSlotColor{0.27f, 0.31f, 0.36f, 1.0f};
     Color SelectedSlotColor{0.95f, 0.75f, 0.25f, 1.0f};
+    // The registered slot class each slot gets (InventorySlot or a class derived from it), so a
+    // game can draw more in its slots.
+    std::string SlotType = "InventorySlot";
 
     // The display's inventory, looked up on each call (inventories may come and go with scenes).
     [[nodiscard]] Inventory* TargetInventory() const;
@@ -60,6 +64,7 @@ class InventoryDisplay : public Behaviour, public InventoryEventListener {
 
   private:
     [[nodiscard]] int Columns() const;
+    InventorySlot& AddSlot(SceneObject& slotObject) const;
     std::vector<Ref<InventorySlot>> _slots;
     int _selected = -1;
     bool _listening = false;

@@ -1,17 +1,84 @@
 #pragma once
 // The game's save records, one line each, for the game-record fuzzer (RecordFuzz.hpp). A record
 // type added to the game gets its line here, with a seed or two.
+#include <cmath>
+#include <limits>
+#include <memory>
 #include <vector>
 
 #include "fuzz/RecordFuzz.hpp"
+#include "game/items/composed/ComposedItem.hpp"
+#include "game/items/composed/ComposedItemInventory.hpp"
+#include "game/items/composed/DurabilityUseComponent.hpp"
+#include "game/items/composed/RandomizedDamageAttackUseComponent.hpp"
 #include "game/persistence/MMGameSceneSettings.hpp"
 
 namespace kep::fuzz {
+
+// A weapon of the game's shape (a wear, then an attack): each slot's state text loaded into it
+// leaves sound values (finite; damage a whole number's range), one position per saved name, and
+// saves to a text that loads back to the same values.
+inline std::shared_ptr<ComposedItem> FuzzWeapon() {
+    auto wear = std::make_shared<DurabilityUseComponent>();
+    wear->ItemID = "Wear";
+    auto hit = std::make_shared<RandomizedDamageAttackUseComponent>();
+    hit->ItemID = "Hit";
+    auto item = std::make_shared<ComposedItem>();
+    item->ComponentsAuthoring = {std::make_shared<ComponentAuthoring>(wear), std::make_shared<ComponentAuthoring>(hit)};
+    return item;
+}
+
+inline bool ComposedStateLoadsSoundly(const ExtendedSerializedInventory& record) {
+    auto values = [](const ComposedItem& item) {
+        std::vector<float> out;
+        for (const auto& c : item.BuildComponents()) {
+            if (const auto* wear = dynamic_cast<const DurabilityUseComponent*>(c.get()))
+                out.insert(out.end(), {wear->Durability, wear->DurabilityLostPerUse});
+            if (const auto* hit = dynamic_cast<const RandomizedDamageAttackUseComponent*>(c.get()))
+                out.insert(out.end(), {hit->Damage, hit->DamageRange.x, hit->DamageRange.y});
+        }
+        return out;
+    };
+    for (const std::string& text : record.ContentSaveData) {
+        auto item = FuzzWeapon();
+        item->Load(text);
+        std::string why;
+        const auto parsed = SerializedComposedItem::FromJson(text, why);
+        if (item->BuildComponents().size() != (parsed ? parsed->Components.size() : 2u)) return false;
+        for (const float v : values(*item))
+            if (!std::isfinite(v)) return false;
+        for (const auto& c : item->BuildComponents())
+            if (const auto* hit = dynamic_cast<const RandomizedDamageAttackUseComponent*>(c.get());
+                hit && std::fabs(static_cast<double>(hit->Damage)) > 2.2e9)
+                return false;
+        auto again = FuzzWeapon();
+        again->Load(item->Save());
+        if (values(*again) != values(*item)) return false;
+    }
+    return true;
+}
+
+inline ExtendedSerializedInventory ComposedInventorySeed(std::vector<std::string> states) {
+    ExtendedSerializedInventory record;
+    record.ContentType.assign(states.size(), "Crowbar");
+    record.ContentQuantity.assign(states.size(), 1);
+    record.ContentSaveData = std::move(states);
+    return record;
+}
 
 inline const std::vector<RecordFuzzer>& GameRecordFuzzers() {
     static const std::vector<RecordFuzzer> table = {
         {MMGameSceneSettings::RecordType, &RecordRoundTrips<MMGameSceneSettings>,
          [] { return RecordSeeds<MMGameSceneSettings>(MMGameSceneSettings{"Level1", 2}, MMGameSceneSettings{}); }},
+        {ExtendedSerializedInventory::RecordType, &RecordRoundTrips<ExtendedSerializedInventory, &ComposedStateLoadsSoundly>,
+         [] {
+             return RecordSeeds<ExtendedSerializedInventory>(
+                 ComposedInventorySeed({FuzzWeapon()->Save(),
+                                        R"({"Components":["Wear","Hit"],"ComponentsSaveData":["{\"Durability\":0.4}","{\"Damage\":37.9,\"DamageRange\":{\"x\":20,\"y\":45}}"]})",
+                                        ""}),
+                 ComposedInventorySeed({R"({"Components":["../Wear","Hit",""],"ComponentsSaveData":["","{\"Damage\":1e300}"]})",
+                                        "not json", R"({"Components":"Wear"})"}));
+         }},
     };
     return table;
 }

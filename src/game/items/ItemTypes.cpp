@@ -11,6 +11,7 @@
 #include "game/items/PickupDisplayer.hpp"
 #include "game/items/RemoveItemByIDInventory.hpp"
 #include "game/items/StashInventoryHandler.hpp"
+#include "game/items/composed/ComposedItemTypes.hpp"
 
 namespace kep {
 
@@ -25,6 +26,7 @@ void RegisterItemTypes(TypeRegistry& registry) {
     registry.Register<ItemDetails>("ItemDetails");
     registry.Register<ItemHUDDisplay>("ItemHUDDisplay");
     registry.Register<ItemUIDisplayHandler>("ItemUIDisplayHandler");
+    RegisterComposedItemTypes(registry);
 }
 
 }  // namespace kep

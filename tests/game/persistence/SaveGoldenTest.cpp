@@ -12,6 +12,7 @@
 
 #include "framework/save/PersistenceManager.hpp"
 #include "framework/save/SaveTestSupport.hpp"
+#include "game/items/composed/ComposedItemInventory.hpp"
 #include "game/persistence/MMGameSceneSettings.hpp"
 #include "inventory/SerializedInventory.hpp"
 
@@ -38,6 +39,18 @@ SerializedInventory GoldenInventory() {
     d.InventoryName = "MainInventory";
     d.ContentType = {"Battery", "", "Rattle", ""};
     d.ContentQuantity = {3, 0, 1, 0};
+    return d;
+}
+
+ExtendedSerializedInventory GoldenComposedInventory() {
+    ExtendedSerializedInventory d;
+    d.ContentType = {"Crowbar", "", "Battery"};
+    d.ContentQuantity = {1, 0, 2};
+    d.ContentSaveData = {
+        R"({"Components":["ToolWear","Strike"],"ComponentsSaveData":["{\"Durability\":0.8999999761581421,)"
+        R"(\"DurabilityLostPerUse\":0.10000000149011612,\"RemoveItemWhenEmpty\":false}",)"
+        R"("{\"Damage\":37.9,\"DamageRange\":{\"x\":20.0,\"y\":45.0}}"]})",
+        "", ""};
     return d;
 }
 
@@ -75,6 +88,7 @@ TEST_F(SaveGoldenTest, EveryRecordTypeUnderEveryMethodStillLoadsToTheSameValues)
         Golden(MMGameSceneSettings{"Level2", 3}, method, equal);
         Golden(GoldenPersistence(), method, equal);
         Golden(GoldenInventory(), method, equal);
+        Golden(GoldenComposedInventory(), method, equal);
         // Every field kind a record may hold, so the encoding of each is held too.
         Golden(SampleEveryKind(), method,
                [](const EveryKind& a, const EveryKind& b) { return SameBits(a, b); });
