@@ -18,6 +18,8 @@
 #include "game/ai/EnemyAiTypes.hpp"
 #include "game/items/ItemTypes.hpp"
 #include "game/flow/FlowTypes.hpp"
+#include "game/facility/FacilityTypes.hpp"
+#include "game/dialogue/DialogueTypes.hpp"
 
 namespace kep {
 
@@ -39,6 +41,8 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterEnemyDecisionTypes(registry);
     RegisterItemTypes(registry);
     RegisterFlowTypes(registry);
+    RegisterFacilityTypes(registry);
+    RegisterDialogueTypes(registry);
 }
 
 void EnsureTypesRegistered() {
