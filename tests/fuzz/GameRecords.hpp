@@ -5,6 +5,8 @@
 
 #include "fuzz/RecordFuzz.hpp"
 #include "game/persistence/MMGameSceneSettings.hpp"
+#include "game/facility/MainframeSaveLoadSettings.hpp"
+#include "game/facility/MMPowerGridSettings.hpp"
 
 namespace kep::fuzz {
 
@@ -12,6 +14,10 @@ inline const std::vector<RecordFuzzer>& GameRecordFuzzers() {
     static const std::vector<RecordFuzzer> table = {
         {MMGameSceneSettings::RecordType, &RecordRoundTrips<MMGameSceneSettings>,
          [] { return RecordSeeds<MMGameSceneSettings>(MMGameSceneSettings{"Level1", 2}, MMGameSceneSettings{}); }},
+        {MainframeSaveLoadSettings::RecordType, &RecordRoundTrips<MainframeSaveLoadSettings>,
+         [] { return RecordSeeds<MainframeSaveLoadSettings>(MainframeSaveLoadSettings{2, false}, MainframeSaveLoadSettings{-1, true}); }},
+        {MMPowerGridSettings::RecordType, &RecordRoundTrips<MMPowerGridSettings>,
+         [] { return RecordSeeds<MMPowerGridSettings>(MMPowerGridSettings{true}, MMPowerGridSettings{}); }},
     };
     return table;
 }

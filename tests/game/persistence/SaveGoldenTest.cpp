@@ -13,6 +13,8 @@
 #include "framework/save/PersistenceManager.hpp"
 #include "framework/save/SaveTestSupport.hpp"
 #include "game/persistence/MMGameSceneSettings.hpp"
+#include "game/facility/MainframeSaveLoadSettings.hpp"
+#include "game/facility/MMPowerGridSettings.hpp"
 #include "inventory/SerializedInventory.hpp"
 
 namespace kep::savetest {
@@ -75,6 +77,8 @@ TEST_F(SaveGoldenTest, EveryRecordTypeUnderEveryMethodStillLoadsToTheSameValues)
         Golden(MMGameSceneSettings{"Level2", 3}, method, equal);
         Golden(GoldenPersistence(), method, equal);
         Golden(GoldenInventory(), method, equal);
+        Golden(MainframeSaveLoadSettings{1, false}, method, equal);
+        Golden(MMPowerGridSettings{true}, method, equal);
         // Every field kind a record may hold, so the encoding of each is held too.
         Golden(SampleEveryKind(), method,
                [](const EveryKind& a, const EveryKind& b) { return SameBits(a, b); });
