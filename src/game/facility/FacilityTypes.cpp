@@ -36,6 +36,7 @@ void RegisterFacilityTypes(TypeRegistry& registry) {
     registry.Register<GridPowerReceiver>("GridPowerReceiver");
     registry.Register<PowerGridManager>("PowerGridManager");
     registry.Register<GameEventTrigger>("GameEventTrigger");
+    registry.Register<GameEventReaction>("GameEventReaction");
 }
 
 }  // namespace kep

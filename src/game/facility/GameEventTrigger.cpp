@@ -1,7 +1,6 @@
 #include "game/facility/GameEventTrigger.hpp"
 
 #include "engine/TypeRegistry.hpp"
-#include "framework/GameEvent.hpp"
 
 namespace kep {
 
@@ -17,6 +16,23 @@ void GameEventTrigger::TriggerEvent() {
 
 void GameEventTrigger::TriggerNamed(const std::string& eventName) {
     if (!eventName.empty()) GameEvent::Trigger(eventName);
+}
+
+void GameEventReaction::Reflect(TypeBuilder<GameEventReaction>& t) {
+    t.Field("EventName", &GameEventReaction::EventName);
+    t.Field("Reaction", &GameEventReaction::Reaction);
+}
+
+void GameEventReaction::OnEnable() {
+    GameEventManager::AddListener(this);
+}
+
+void GameEventReaction::OnDisable() {
+    GameEventManager::RemoveListener(this);
+}
+
+void GameEventReaction::OnGameEvent(const GameEvent& gameEvent) {
+    if (!EventName.empty() && gameEvent.EventName == EventName) Reaction.Invoke();
 }
 
 }  // namespace kep
