@@ -35,7 +35,7 @@ MainframeSaveLoadSettings FacilityMainframeSaveLoadSettings::BuildRecord() const
 
 void FacilityMainframeSaveLoadSettings::SaveToMemory() {
     if (!mainframeZone) return;
-    KepSaver::SaveToMemory(BuildRecord());
+    FacilitySaver::SaveToMemory(BuildRecord());
 }
 
 void FacilityMainframeSaveLoadSettings::SaveToDisk() {
@@ -62,18 +62,6 @@ void FacilityMainframeSaveLoadSettings::SetToDefault() {
         zone->allowDataBackup = false;
         zone->brokenServers = brokenServers;
     }
-}
-
-void FacilityMainframeSaveLoadSettings::OnGameEvent(const GameEvent& gameEvent) {
-    const std::string& name = gameEvent.EventName;
-    if (name == "Save")
-        SaveToMemory();
-    else if (name == "Load")
-        Load();
-    else if (name == "DeleteFromMemory")
-        DeleteSave();
-    else if (name == "Reset")
-        SetToDefault();
 }
 
 }  // namespace kep

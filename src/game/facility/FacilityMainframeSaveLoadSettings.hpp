@@ -5,7 +5,7 @@
 // server tells the display that all servers are online.
 #include "engine/Object.hpp"
 #include "game/facility/MainframeSaveLoadSettings.hpp"
-#include "game/persistence/SaverBase.hpp"
+#include "game/facility/FacilitySaver.hpp"
 
 namespace kep {
 
@@ -13,23 +13,22 @@ template <class T>
 class TypeBuilder;
 class MainframeActivatedZone;
 
-class FacilityMainframeSaveLoadSettings : public KepSaver<MainframeSaveLoadSettings> {
+class FacilityMainframeSaveLoadSettings : public FacilitySaver<MainframeSaveLoadSettings> {
   public:
     static void Reflect(TypeBuilder<FacilityMainframeSaveLoadSettings>& t);
 
-    FacilityMainframeSaveLoadSettings() : KepSaver("TestObject", ".testObject") {}
+    FacilityMainframeSaveLoadSettings() : FacilitySaver("TestObject", ".testObject") {}
 
     Ref<MainframeActivatedZone> mainframeZone;
     int brokenServers = 3;
 
     [[nodiscard]] MainframeSaveLoadSettings BuildRecord() const;
-    void SaveToMemory();
+    void SaveToMemory() override;
     void SaveToDisk();
-    void Load();
+    void Load() override;
     void SetToDefault() override;
 
     void Start() override;
-    void OnGameEvent(const GameEvent& gameEvent) override;
 };
 
 }  // namespace kep

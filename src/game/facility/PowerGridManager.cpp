@@ -13,7 +13,7 @@ void PowerGridManager::Reflect(TypeBuilder<PowerGridManager>& t) {
 }
 
 void PowerGridManager::SaveToMemory() {
-    KepSaver::SaveToMemory(MMPowerGridSettings{poweredON});
+    FacilitySaver::SaveToMemory(MMPowerGridSettings{poweredON});
 }
 
 void PowerGridManager::Load() {
@@ -22,17 +22,10 @@ void PowerGridManager::Load() {
 }
 
 void PowerGridManager::OnGameEvent(const GameEvent& gameEvent) {
-    const std::string& name = gameEvent.EventName;
-    if (name == "TurnPowerGridON")
+    if (gameEvent.EventName == "TurnPowerGridON")
         poweredON = true;
-    else if (name == "Save")
-        SaveToMemory();
-    else if (name == "Load")
-        Load();
-    else if (name == "DeleteFromMemory")
-        DeleteSave();
-    else if (name == "Reset")
-        SetDefaults();
+    else
+        FacilitySaver::OnGameEvent(gameEvent);
 }
 
 }  // namespace kep

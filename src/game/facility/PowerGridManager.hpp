@@ -9,26 +9,26 @@
 #include <string>
 
 #include "game/facility/MMPowerGridSettings.hpp"
-#include "game/persistence/SaverBase.hpp"
+#include "game/facility/FacilitySaver.hpp"
 
 namespace kep {
 
 template <class T>
 class TypeBuilder;
 
-class PowerGridManager : public KepSaver<MMPowerGridSettings> {
+class PowerGridManager : public FacilitySaver<MMPowerGridSettings> {
   public:
     static void Reflect(TypeBuilder<PowerGridManager>& t);
 
-    PowerGridManager() : KepSaver("SceneSettings", ".sceneSettings") {}
+    PowerGridManager() : FacilitySaver("SceneSettings", ".sceneSettings") {}
 
     std::string PlayerID = "Player1";
     bool poweredON = false;
 
     void SetDefaults() { poweredON = false; }
     void SetToDefault() override { SetDefaults(); }
-    void SaveToMemory();
-    void Load();
+    void SaveToMemory() override;
+    void Load() override;
 
     void OnGameEvent(const GameEvent& gameEvent) override;
 };
