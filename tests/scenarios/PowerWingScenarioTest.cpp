@@ -14,7 +14,6 @@
 #include "framework/GameEvent.hpp"
 #include "framework/character/Character.hpp"
 #include "game/core/FreezeReasons.hpp"
-#include "game/core/KepLevelChangeZone.hpp"
 #include "game/core/KepLevelManager.hpp"
 #include "game/facility/FuseboxOperatedZone.hpp"
 #include "game/facility/MainframeActivatedZone.hpp"
@@ -244,13 +243,21 @@ TEST_F(PowerWingScenario, ADialogueFreezesAndReleasesTheGuardWithoutReleasingThe
 
 TEST_F(PowerWingScenario, TheWingIsEnteredFromSecurityWingsEastEndAndLeadsBack) {
     ASSERT_TRUE(rt->Scenes().LoadSceneNow("SecurityWing"));
-    auto* way = Get<KepLevelChangeZone>("ExitToPowerWing");
-    ASSERT_NE(way, nullptr);
-    EXPECT_EQ(way->LevelName, "PowerWing");
-    Enter();
-    auto* back = Get<KepLevelChangeZone>("ExitToSecurityWing");
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->LevelName, "SecurityWing");
+    Vec3 arrived{}, back{};
+    ASSERT_NO_FATAL_FAILURE(Play("content/scripts/powerwing-way.txt", [&](long f) {
+        SceneObject* p = rt->FindWithTag("Player");
+        if (f == 480) {
+            EXPECT_EQ(rt->Scenes().ActiveSceneName(), "PowerWing");
+            if (p) arrived = p->GetTransform().Position();
+        }
+        if (f == 700) {
+            EXPECT_EQ(rt->Scenes().ActiveSceneName(), "SecurityWing");
+            if (p) back = p->GetTransform().Position();
+        }
+        return false;
+    }));
+    EXPECT_NEAR(arrived.x, -13.5f, 0.01f) << "at the wing's point of entry";
+    EXPECT_NEAR(back.x, 9.5f, 0.01f) << "at the security wing's east end";
 }
 
 }  // namespace
