@@ -161,19 +161,22 @@ TEST_F(PowerWingScenario, TheWholeWingSolvedInOrder) {
                 EXPECT_EQ(Held("BackupDrive"), 1);
                 break;
             case 1000:
+                EXPECT_EQ(heard.Count("ServerFixed"), 2) << "the third is still rebooting";
+                break;
+            case 1120:
                 EXPECT_EQ(heard.Count("ServerFixed"), 3);
                 EXPECT_TRUE(Get<MainframeActivatedZone>("Mainframe")->allowDataBackup);
                 break;
-            case 1140:
+            case 1270:
                 EXPECT_TRUE(Get<MainframeUIController>("HUD/MainframeDisplay")->DisplayOpen());
                 EXPECT_TRUE(Frozen(Me()));
                 EXPECT_TRUE(Frozen(Guard()));
                 break;
-            case 2400:
+            case 2530:
                 EXPECT_EQ(heard.Count("BackupComplete"), 1);
                 EXPECT_TRUE(Active("DataSecured/Sign"));
                 break;
-            case 2440:
+            case 2570:
                 EXPECT_FALSE(Get<MainframeUIController>("HUD/MainframeDisplay")->DisplayOpen());
                 EXPECT_FALSE(Frozen(Me()));
                 EXPECT_FALSE(Frozen(Guard()));
