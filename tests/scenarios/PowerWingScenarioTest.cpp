@@ -146,6 +146,10 @@ TEST_F(PowerWingScenario, TheWholeWingSolvedInOrder) {
                 EXPECT_FALSE(Active("PowerDoor"));
                 EXPECT_EQ(heard.Count("PowerOnline"), 1);
                 break;
+            case 640:
+                EXPECT_EQ(heard.Count("DialogueEnd"), 2) << "the engineer's log, ended once";
+                EXPECT_FALSE(Active("EngineerLog")) << "played once, switched off";
+                break;
             case 716:
                 EXPECT_TRUE(Active("HUD/Keypad/Panel"));
                 EXPECT_EQ(Get<Text>("HUD/Keypad/Panel/Feedback")->text, "Incorrect password. Try again.");

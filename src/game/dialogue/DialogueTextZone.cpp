@@ -62,6 +62,11 @@ void DialogueTextZone::OnDisable() {
     ButtonActivatedZone::OnDisable();
 }
 
+void DialogueTextZone::TriggerExit(SceneObject& object) {
+    ButtonActivatedZone::TriggerExit(object);
+    if (_playing && !_ending && ButtonHandled && !_currentCharacter) SkipDialogues();
+}
+
 bool DialogueTextZone::HasCollider() const {
     return GetObject().GetComponent<Collider2D>() != nullptr;
 }
@@ -150,6 +155,7 @@ Routine DialogueTextZone::PlayNextDialogue() {
         co_return;
     }
     _currentIndex = 0;
+    _ending = true;
     box->DeactivateDisplayHUD();
     EnableCollider(false);
     _activated = true;
@@ -159,6 +165,7 @@ Routine DialogueTextZone::PlayNextDialogue() {
     Release();
     OnDialogueComplete.Invoke();
     LeaveButtonActivation();
+    _ending = false;
     if (ActivableMoreThanOnce) {
         _activable = false;
         _playing = false;
@@ -184,7 +191,7 @@ Routine DialogueTextZone::Reactivate() {
 }
 
 void DialogueTextZone::SkipDialogues() {
-    if (!_playing) return;
+    if (!_playing || _ending) return;
     StopAllRoutines();
     _currentIndex = static_cast<int>(Dialogue.size());
     StartRoutine(PlayNextDialogue());

@@ -67,6 +67,9 @@ class DialogueTextZone : public ButtonActivatedZone {
 
     void OnEnable() override;
     void OnDisable() override;
+    // A player who walks off in the middle of a dialogue read line by line could never finish it
+    // (and the enemies would stay frozen): it ends as a skip would.
+    void TriggerExit(SceneObject& object) override;
 
   protected:
     void Initialization() override;
@@ -81,6 +84,7 @@ class DialogueTextZone : public ButtonActivatedZone {
     bool _playing = false;
     int _currentIndex = 0;
     bool _activable = true;
+    bool _ending = false;  // switching its colliders off at the end sends exits, which must not end it twice
     bool _charactersFrozen = false;
     bool _enemiesFrozen = false;
 };

@@ -36,6 +36,12 @@ void PasswordActivatedZone::TriggerButtonAction() {
     if (PasswordKeyHandler* keypad = _passwordKeyHandler.Get()) keypad->RequestPassword(_requiredPassword, this);
 }
 
+void PasswordActivatedZone::TriggerExit(SceneObject& object) {
+    ButtonActivatedZone::TriggerExit(object);
+    if (_currentCharacter) return;
+    if (PasswordKeyHandler* keypad = _passwordKeyHandler.Get(); keypad && keypad->AskingZone() == this) keypad->Exit();
+}
+
 void PasswordActivatedZone::UnlockZone() {
     unlocked = true;
     TriggerKeyAction();

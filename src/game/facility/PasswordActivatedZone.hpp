@@ -30,6 +30,8 @@ class PasswordActivatedZone : public ButtonActivatedZone {
     // PasswordAction and the activation step, without unlocking.
     void AllowActivation();
     void TriggerKeyAction();
+    // The keypad closes when the player walks away from the zone it asks for.
+    void TriggerExit(SceneObject& object) override;
 
   protected:
     void Initialization() override;

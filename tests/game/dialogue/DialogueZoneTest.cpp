@@ -83,6 +83,16 @@ TEST_F(DialogueZone, TimedLinesCannotBeHurriedAndASkipEndsAfterOneFadeOut) {
     EXPECT_EQ(Line(), "Two");
 }
 
+TEST_F(DialogueZone, WalkingOffMidDialogueEndsItAndLetsTheGuardGo) {
+    Press();
+    ASSERT_TRUE(Frozen(*enemy));
+    zone->TriggerExit(player);
+    Tick(20);
+    EXPECT_EQ(heard.Count("DialogueEnd"), 1);
+    EXPECT_FALSE(Frozen(*enemy));
+    EXPECT_FALSE(box->Shown());
+}
+
 TEST_F(DialogueZone, AReplayableZoneWaitsOutItsInactiveTime) {
     zone->ActivableMoreThanOnce = true;
     zone->InactiveTime = 1.0f;

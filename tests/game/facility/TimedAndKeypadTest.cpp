@@ -166,6 +166,14 @@ TEST_F(Keypad, WrongCodesKeepItOpenAndTheRightOneUnlocksOnceAndCloses) {
     EXPECT_EQ(activations, 2);
 }
 
+TEST_F(Keypad, WalkingAwayClosesTheKeypad) {
+    vault->TriggerButtonAction();
+    ASSERT_TRUE(Shown());
+    vault->TriggerExit(player);
+    EXPECT_FALSE(Shown());
+    EXPECT_FALSE(keypad->Asking());
+}
+
 TEST_F(Keypad, ASubmitWithNobodyAskingDoesNothingAndAnEmptyCodeOpensAnEmptyCodeZone) {
     vault->TriggerButtonAction();
     keypad->Exit();
