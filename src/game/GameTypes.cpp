@@ -19,6 +19,8 @@
 #include "game/items/ItemTypes.hpp"
 #include "game/flow/FlowTypes.hpp"
 #include "game/crafting/CraftingTypes.hpp"
+#include "game/facility/FacilityTypes.hpp"
+#include "game/dialogue/DialogueTypes.hpp"
 
 namespace kep {
 
@@ -41,6 +43,8 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterItemTypes(registry);
     RegisterFlowTypes(registry);
     RegisterCraftingTypes(registry);
+    RegisterFacilityTypes(registry);
+    RegisterDialogueTypes(registry);
 }
 
 void EnsureTypesRegistered() {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "fuzz/RecordFuzz.hpp"
+#include "game/facility/MMPowerGridSettings.hpp"
+#include "game/facility/MainframeSaveLoadSettings.hpp"
 #include "game/items/composed/ComposedItem.hpp"
 #include "game/items/composed/ComposedItemInventory.hpp"
 #include "game/items/composed/DurabilityUseComponent.hpp"
@@ -79,6 +81,10 @@ inline const std::vector<RecordFuzzer>& GameRecordFuzzers() {
                  ComposedInventorySeed({R"({"Components":["../Wear","Hit",""],"ComponentsSaveData":["","{\"Damage\":1e300}"]})",
                                         "not json", R"({"Components":"Wear"})"}));
          }},
+        {MainframeSaveLoadSettings::RecordType, &RecordRoundTrips<MainframeSaveLoadSettings>,
+         [] { return RecordSeeds<MainframeSaveLoadSettings>(MainframeSaveLoadSettings{2, false}, MainframeSaveLoadSettings{-1, true}); }},
+        {MMPowerGridSettings::RecordType, &RecordRoundTrips<MMPowerGridSettings>,
+         [] { return RecordSeeds<MMPowerGridSettings>(MMPowerGridSettings{true}, MMPowerGridSettings{}); }},
     };
     return table;
 }

@@ -14,6 +14,8 @@
 #include "framework/save/SaveTestSupport.hpp"
 #include "game/items/composed/ComposedItemInventory.hpp"
 #include "game/persistence/MMGameSceneSettings.hpp"
+#include "game/facility/MainframeSaveLoadSettings.hpp"
+#include "game/facility/MMPowerGridSettings.hpp"
 #include "inventory/SerializedInventory.hpp"
 
 namespace kep::savetest {
@@ -89,6 +91,8 @@ TEST_F(SaveGoldenTest, EveryRecordTypeUnderEveryMethodStillLoadsToTheSameValues)
         Golden(GoldenPersistence(), method, equal);
         Golden(GoldenInventory(), method, equal);
         Golden(GoldenComposedInventory(), method, equal);
+        Golden(MainframeSaveLoadSettings{1, false}, method, equal);
+        Golden(MMPowerGridSettings{true}, method, equal);
         // Every field kind a record may hold, so the encoding of each is held too.
         Golden(SampleEveryKind(), method,
                [](const EveryKind& a, const EveryKind& b) { return SameBits(a, b); });
