@@ -5,6 +5,7 @@
 
 #include "fuzz/RecordFuzz.hpp"
 #include "game/persistence/MMGameSceneSettings.hpp"
+#include "game/player/MMSaveLoadPlayerSettings.hpp"
 
 namespace kep::fuzz {
 
@@ -12,6 +13,10 @@ inline const std::vector<RecordFuzzer>& GameRecordFuzzers() {
     static const std::vector<RecordFuzzer> table = {
         {MMGameSceneSettings::RecordType, &RecordRoundTrips<MMGameSceneSettings>,
          [] { return RecordSeeds<MMGameSceneSettings>(MMGameSceneSettings{"Level1", 2}, MMGameSceneSettings{}); }},
+        {MMSaveLoadPlayerSettings::RecordType, &RecordRoundTrips<MMSaveLoadPlayerSettings>, [] {
+             return RecordSeeds<MMSaveLoadPlayerSettings>(MMSaveLoadPlayerSettings{12.5f, true, 7.0f, 3.25f},
+                                                          MMSaveLoadPlayerSettings{});
+         }},
     };
     return table;
 }

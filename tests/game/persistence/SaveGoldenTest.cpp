@@ -13,6 +13,7 @@
 #include "framework/save/PersistenceManager.hpp"
 #include "framework/save/SaveTestSupport.hpp"
 #include "game/persistence/MMGameSceneSettings.hpp"
+#include "game/player/MMSaveLoadPlayerSettings.hpp"
 #include "inventory/SerializedInventory.hpp"
 
 namespace kep::savetest {
@@ -75,6 +76,7 @@ TEST_F(SaveGoldenTest, EveryRecordTypeUnderEveryMethodStillLoadsToTheSameValues)
         Golden(MMGameSceneSettings{"Level2", 3}, method, equal);
         Golden(GoldenPersistence(), method, equal);
         Golden(GoldenInventory(), method, equal);
+        Golden(MMSaveLoadPlayerSettings{12.5f, true, 7.0f, 3.25f}, method, equal);
         // Every field kind a record may hold, so the encoding of each is held too.
         Golden(SampleEveryKind(), method,
                [](const EveryKind& a, const EveryKind& b) { return SameBits(a, b); });
