@@ -17,6 +17,9 @@
 #include "game/player/CharacterFlashLightAbility.hpp"
 #include "game/player/CharacterStamina.hpp"
 #include "inventory/Inventory.hpp"
+#include "render/FrameRenderer.hpp"
+#include "render/SdlPainter.hpp"
+#include "render/SoftwareTarget.hpp"
 #include "ui/Button.hpp"
 #include "ui/ProgressBar.hpp"
 #include "ShippedGameFixture.hpp"
@@ -72,10 +75,18 @@ class PlayerAbilitiesScenario : public ShippedGameFixture {
     }
     // From Level2's entry onto the flashlight, west of the crate.
     void PickUpTheFlashlight() { WalkTo(-3.0f, 0.0f, false); }
-    // Through the gap in the south wall to the storeroom's east battery.
-    void FetchTheStoreroomBattery() {
-        WalkTo(-0.5f, -6.3f);
-        WalkTo(5.5f, -6.3f);
+    // Through the gap in the south wall into the storeroom, facing south.
+    void IntoTheStoreroom() { WalkTo(-0.5f, -6.3f); }
+    void FetchTheStoreroomBattery() { WalkTo(5.5f, -6.3f); }
+    // Red + green + blue of what the game draws at a world point now.
+    int Brightness(Vec2 world) {
+        SoftwareTarget target(640, 360);
+        SdlPainter painter(target.Renderer());
+        FrameRenderer frame(painter);
+        frame.Render(*rt);
+        const Vec2 at = frame.LastView().WorldToScreen(world);
+        const auto p = target.At(static_cast<int>(at.x), static_cast<int>(at.y));
+        return p.r + p.g + p.b;
     }
 
     SceneObject& Player() { return *rt->FindWithTag("Player"); }
@@ -142,6 +153,10 @@ TEST_F(PlayerAbilitiesScenario, TheFlashlightDrainsToItsCutOffABatteryRefillsItA
     ASSERT_TRUE(Light().LightState());
     EXPECT_TRUE(rt->Find("HUD/LightIndicator/On") != nullptr) << "the HUD's light indicator";
 
+    IntoTheStoreroom();
+    const int lit = Brightness({-0.5f, -7.8f});
+    const int unlit = Brightness({2.5f, -6.3f});
+    EXPECT_GT(lit, 3 * unlit) << "the storeroom is dark but where the light falls: " << lit << " vs " << unlit;
     FetchTheStoreroomBattery();
     ASSERT_GE(Main().QuantityOf("Battery"), 1);
     EXPECT_LT(Bar("HUD/FlashlightPanel/BatteryBar"), start) << "the battery bar falls";
@@ -182,6 +197,12 @@ TEST_F(PlayerAbilitiesScenario, TheFlashlightDrainsToItsCutOffABatteryRefillsItA
     const float left = Light().CurrentBatteryCharge();
     Run(50);
     EXPECT_FLOAT_EQ(Light().CurrentBatteryCharge(), left);
+
+    // Light off: the storeroom floor in front of the player is as dark as the rest.
+    Press("Crouch");
+    Press("Crouch");
+    ASSERT_FALSE(Light().LightState());
+    EXPECT_LT(Brightness({-0.5f, -7.8f}), 3 * unlit);
 }
 
 TEST_F(PlayerAbilitiesScenario, TheConditionAtTheSavePointSurvivesQuitAndContinueAndANewGameResetsIt) {
