@@ -44,30 +44,6 @@ class InventoryScenario : public ShippedGameFixture {
         ASSERT_EQ(rt->Scenes().ActiveSceneName(), "Level1");
         Run(40);  // the intro fade
     }
-    void Press(const char* button) {
-        rt->Input().SetButton(button, true);
-        Run(1);
-        rt->Input().SetButton(button, false);
-        Run(2);
-    }
-    Vec3 PlayerAt() { return rt->FindWithTag("Player")->GetTransform().Position(); }
-    // Steers with the movement axes, one axis at a time, until within `near` of the point.
-    void WalkTo(float x, float y, bool xFirst = true) {
-        for (int leg = 0; leg < 2; ++leg) {
-            const bool alongX = (leg == 0) == xFirst;
-            for (int i = 0; i < 400; ++i) {
-                const Vec3 p = PlayerAt();
-                const float d = alongX ? x - p.x : y - p.y;
-                if (std::fabs(d) < 0.15f) break;
-                rt->Input().SetAxis(alongX ? "Horizontal" : "Vertical", d > 0 ? (std::fabs(d) < 0.5f ? 0.3f : 1.0f)
-                                                                               : (std::fabs(d) < 0.5f ? -0.3f : -1.0f));
-                Run(1);
-            }
-            rt->Input().SetAxis("Horizontal", 0);
-            rt->Input().SetAxis("Vertical", 0);
-            Run(2);
-        }
-    }
     Inventory& Main() { return *Inventory::Find(*rt, "MainInventory", "Player1"); }
     Inventory& Stash() { return *Inventory::Find(*rt, "StashInventory", "Player1"); }
     PickupDisplayItem* Notice(const std::string& id) {

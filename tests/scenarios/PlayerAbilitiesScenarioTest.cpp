@@ -4,7 +4,6 @@
 // player's condition kept at a save point across quit and continue, and reset by a new game.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "engine/Runtime.hpp"
@@ -41,30 +40,6 @@ class PlayerAbilitiesScenario : public ShippedGameFixture {
         ASSERT_NE(object, nullptr) << button;
         ASSERT_TRUE(object->GetComponent<Button>()->Press());
         RunUntilIn(level);
-    }
-    void Press(const char* button) {
-        rt->Input().SetButton(button, true);
-        Run(1);
-        rt->Input().SetButton(button, false);
-        Run(2);
-    }
-    Vec3 PlayerAt() { return rt->FindWithTag("Player")->GetTransform().Position(); }
-    // Steers with the movement axes, one axis at a time, until within 0.15 of the point.
-    void WalkTo(float x, float y, bool xFirst = true) {
-        for (int leg = 0; leg < 2; ++leg) {
-            const bool alongX = (leg == 0) == xFirst;
-            for (int i = 0; i < 600; ++i) {
-                const Vec3 p = PlayerAt();
-                const float d = alongX ? x - p.x : y - p.y;
-                if (std::fabs(d) < 0.15f) break;
-                const float push = std::fabs(d) < 0.5f ? 0.3f : 1.0f;
-                rt->Input().SetAxis(alongX ? "Horizontal" : "Vertical", d > 0 ? push : -push);
-                Run(1);
-            }
-            rt->Input().SetAxis("Horizontal", 0);
-            rt->Input().SetAxis("Vertical", 0);
-            Run(2);
-        }
     }
     // From Level1's start, along the north side to its exit and through it.
     void OnToLevel2() {

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/Runtime.hpp"
 #include "engine/SceneLoader.hpp"
+#include "engine/Transform.hpp"
 #include "game/GameTypes.hpp"
 
 namespace kep {
@@ -52,6 +54,31 @@ class ShippedGameFixture : public ::testing::Test {
     }
     void Run(int frames) {
         for (int i = 0; i < frames; ++i) rt->Tick(kDt);
+    }
+    // Down for one frame, then two frames for what it set off.
+    void Press(const char* button) {
+        rt->Input().SetButton(button, true);
+        Run(1);
+        rt->Input().SetButton(button, false);
+        Run(2);
+    }
+    Vec3 PlayerAt() { return rt->FindWithTag("Player")->GetTransform().Position(); }
+    // Steers the player with the movement axes, one axis at a time, until within 0.15 of the point.
+    void WalkTo(float x, float y, bool xFirst = true) {
+        for (int leg = 0; leg < 2; ++leg) {
+            const bool alongX = (leg == 0) == xFirst;
+            for (int i = 0; i < 600; ++i) {
+                const Vec3 p = PlayerAt();
+                const float d = alongX ? x - p.x : y - p.y;
+                if (std::fabs(d) < 0.15f) break;
+                const float push = std::fabs(d) < 0.5f ? 0.3f : 1.0f;
+                rt->Input().SetAxis(alongX ? "Horizontal" : "Vertical", d > 0 ? push : -push);
+                Run(1);
+            }
+            rt->Input().SetAxis("Horizontal", 0);
+            rt->Input().SetAxis("Vertical", 0);
+            Run(2);
+        }
     }
 
     std::filesystem::path dataDir;
