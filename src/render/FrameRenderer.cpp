@@ -4,6 +4,7 @@
 
 #include "engine/Runtime.hpp"
 #include "render/DebugDraw.hpp"
+#include "render/Lighting.hpp"
 #include "render/UiPainter.hpp"
 #include "render/WorldPainter.hpp"
 
@@ -24,6 +25,8 @@ void FrameRenderer::Render(Runtime& runtime) {
 
     BuildDrawList(runtime, _world);
     PaintDrawList(_painter, _world, _view);
+    // Before the decorations, so prompts stay readable in the dark.
+    PaintLighting(_painter, runtime, _view);
 
     _decorations.Clear();
     for (const Decorator& d : _decorators) d(runtime, _decorations);

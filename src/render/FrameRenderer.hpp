@@ -1,8 +1,9 @@
 #pragma once
 // One frame of the game on an SdlPainter: the preparers (looks brought up to date), the main camera's
-// background, the scene's renderers (the draw list), what decorators add over the world (zone
-// prompts), the debug overlays that are on, then every canvas of the user interface, and a legend of
-// the overlays in a corner while any is on. Window and headless runs both draw through this.
+// background, the scene's renderers (the draw list), the darkness and its lights, what decorators
+// add over the world (zone prompts), the debug overlays that are on, then every canvas of the user
+// interface, and a legend of the overlays in a corner while any is on. Window and headless runs both
+// draw through this.
 #include <functional>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include "engine/TypeRegistry.hpp"
 #include "render/Camera.hpp"
 #include "render/CameraFollow.hpp"
+#include "render/Lighting.hpp"
 #include "render/Material.hpp"
 #include "render/MeshRenderer.hpp"
 #include "render/SpriteRenderer.hpp"
@@ -25,6 +26,8 @@ void RegisterRenderTypes(TypeRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<Camera>("Camera");
     registry.Register<CameraFollow>("CameraFollow");
+    registry.Register<DarkArea>("DarkArea");
+    registry.Register<ConeLight>("ConeLight");
 }
 
 }  // namespace kep

@@ -58,6 +58,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer) : _renderer(renderer) {
 }
 
 SdlPainter::~SdlPainter() {
+    if (_layer) SDL_DestroyTexture(_layer);
     for (auto& [key, text] : _texts) SDL_DestroyTexture(text.texture);
     for (auto& [key, font] : _fonts)
         if (font) TTF_CloseFont(font);
@@ -147,6 +148,42 @@ void SdlPainter::FillPolygon(std::span<const Vec2> points, Color color) {
         _scratch.push_back({{points[i + 1].x, points[i + 1].y}, c, {0, 0}});
     }
     Triangles(_scratch);
+}
+
+void SdlPainter::FillShadedTriangles(std::span<const Vec2> points, std::span<const Color> colors) {
+    const std::size_t n = std::min(points.size(), colors.size()) / 3 * 3;
+    _scratch.clear();
+    for (std::size_t i = 0; i < n; ++i) _scratch.push_back({{points[i].x, points[i].y}, ToSdl(colors[i]), {0, 0}});
+    Triangles(_scratch);
+}
+
+bool SdlPainter::BeginLayer() {
+    if (_inLayer) return true;
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (!_layer || w != _layerWidth || h != _layerHeight) {
+        if (_layer) SDL_DestroyTexture(_layer);
+        _layer = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        _layerWidth = w;
+        _layerHeight = h;
+        if (!_layer) return false;
+        SDL_SetTextureBlendMode(_layer, SDL_BLENDMODE_BLEND);
+    }
+    if (SDL_SetRenderTarget(_renderer, _layer) != 0) return false;
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    _inLayer = true;
+    return true;
+}
+
+void SdlPainter::EndLayer() {
+    if (!_inLayer) return;
+    _inLayer = false;
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(_renderer, _layer, nullptr, nullptr);
 }
 
 void SdlPainter::FillCircle(Vec2 center, float radius, Color color) {

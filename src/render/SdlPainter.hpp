@@ -64,6 +64,17 @@ class SdlPainter {
     void Polyline(std::span<const Vec2> points, float thickness, Color color, bool closed,
                   bool dashed = false);
 
+    // Triangles (three points each) whose colours run between their corners' colours.
+    void FillShadedTriangles(std::span<const Vec2> points, std::span<const Color> colors);
+
+    // An offscreen layer the size of the output, for darkness that lights cut into: BeginLayer
+    // clears it to clear and sends drawing there, with every shape replacing what the layer holds
+    // instead of blending (so a light drawn with a low alpha opens the dark); EndLayer lays it over
+    // the output and goes back to blending. False when the renderer has no offscreen layers; then
+    // nothing is redirected and EndLayer does nothing.
+    bool BeginLayer();
+    void EndLayer();
+
     [[nodiscard]] bool HasFonts() const { return _fontsOk; }
     // Width and height of one line of text; zero without fonts.
     [[nodiscard]] Vec2 MeasureText(std::string_view text, float sizePx, FontFace face = FontFace::Regular);
@@ -99,6 +110,10 @@ class SdlPainter {
     std::map<TextKey, CachedText> _texts;
     std::uint64_t _frame = 1;
     std::vector<SDL_Vertex> _scratch;
+    SDL_Texture* _layer = nullptr;
+    int _layerWidth = 0;
+    int _layerHeight = 0;
+    bool _inLayer = false;
 };
 
 }  // namespace kep

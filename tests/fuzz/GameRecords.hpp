@@ -14,6 +14,7 @@
 #include "game/items/composed/DurabilityUseComponent.hpp"
 #include "game/items/composed/RandomizedDamageAttackUseComponent.hpp"
 #include "game/persistence/MMGameSceneSettings.hpp"
+#include "game/player/MMSaveLoadPlayerSettings.hpp"
 
 namespace kep::fuzz {
 
@@ -85,6 +86,9 @@ inline const std::vector<RecordFuzzer>& GameRecordFuzzers() {
          [] { return RecordSeeds<MainframeSaveLoadSettings>(MainframeSaveLoadSettings{2, false}, MainframeSaveLoadSettings{-1, true}); }},
         {MMPowerGridSettings::RecordType, &RecordRoundTrips<MMPowerGridSettings>,
          [] { return RecordSeeds<MMPowerGridSettings>(MMPowerGridSettings{true}, MMPowerGridSettings{}); }},
+        {MMSaveLoadPlayerSettings::RecordType, &RecordRoundTrips<MMSaveLoadPlayerSettings>, [] {
+             return RecordSeeds<MMSaveLoadPlayerSettings>(MMSaveLoadPlayerSettings{12.5f, true, 7.0f, 3.25f},
+                                                          MMSaveLoadPlayerSettings{});
     };
     return table;
 }

@@ -68,7 +68,7 @@ class ShippedGameFixture : public ::testing::Test {
     void WalkTo(float x, float y, bool xFirst = true) {
         for (int leg = 0; leg < 2; ++leg) {
             const bool alongX = (leg == 0) == xFirst;
-            for (int i = 0; i < 500; ++i) {
+            for (int i = 0; i < 600; ++i) {
                 const Vec3 p = PlayerAt();
                 const float d = alongX ? x - p.x : y - p.y;
                 if (std::fabs(d) < 0.15f) break;

@@ -1,10 +1,19 @@
 #include "game/player/PlayerTypes.hpp"
 
 #include "engine/TypeRegistry.hpp"
+#include "game/player/BatteryChargeStation.hpp"
+#include "game/player/CharacterFlashLightAbility.hpp"
 #include "game/player/CharacterHideAbility.hpp"
+#include "game/player/CharacterStamina.hpp"
+#include "game/player/FlashLightBatteryItem.hpp"
+#include "game/player/FlashLightItem.hpp"
+#include "game/player/FlashLightUI.hpp"
 #include "game/player/CharacterOnPresenceCompromised.hpp"
 #include "game/player/HideOut.hpp"
 #include "game/player/HideOutMaterialHandler.hpp"
+#include "game/player/PlayerSettingsSaveLoad.hpp"
+#include "game/player/StaminaBarUI.hpp"
+#include "game/player/StaminaItem.hpp"
 
 namespace kep {
 
@@ -13,6 +22,15 @@ void RegisterPlayerTypes(TypeRegistry& registry) {
     registry.Register<CharacterOnPresenceCompromised>("CharacterOnPresenceCompromised");
     registry.Register<HideOut>("HideOut");
     registry.Register<HideOutMaterialHandler>("HideOutMaterialHandler");
+    registry.Register<CharacterStamina>("CharacterStamina");
+    registry.Register<StaminaBarUI>("StaminaBarUI");
+    registry.Register<StaminaItem>("StaminaItem");
+    registry.Register<CharacterFlashLightAbility>("CharacterFlashLightAbility");
+    registry.Register<FlashLightUI>("FlashLightUI");
+    registry.Register<BatteryChargeStation>("BatteryChargeStation");
+    registry.Register<FlashLightItem>("FlashLightItem");
+    registry.Register<FlashLightBatteryItem>("FlashLightBatteryItem");
+    registry.Register<PlayerSettingsSaveLoad>("PlayerSettingsSaveLoad");
 }
 
 }  // namespace kep

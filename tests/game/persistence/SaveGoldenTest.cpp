@@ -16,6 +16,7 @@
 #include "game/persistence/MMGameSceneSettings.hpp"
 #include "game/facility/MainframeSaveLoadSettings.hpp"
 #include "game/facility/MMPowerGridSettings.hpp"
+#include "game/player/MMSaveLoadPlayerSettings.hpp"
 #include "inventory/SerializedInventory.hpp"
 
 namespace kep::savetest {
@@ -93,6 +94,7 @@ TEST_F(SaveGoldenTest, EveryRecordTypeUnderEveryMethodStillLoadsToTheSameValues)
         Golden(GoldenComposedInventory(), method, equal);
         Golden(MainframeSaveLoadSettings{1, false}, method, equal);
         Golden(MMPowerGridSettings{true}, method, equal);
+        Golden(MMSaveLoadPlayerSettings{12.5f, true, 7.0f, 3.25f}, method, equal);
         // Every field kind a record may hold, so the encoding of each is held too.
         Golden(SampleEveryKind(), method,
                [](const EveryKind& a, const EveryKind& b) { return SameBits(a, b); });
