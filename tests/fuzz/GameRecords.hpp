@@ -89,6 +89,7 @@ inline const std::vector<RecordFuzzer>& GameRecordFuzzers() {
         {MMSaveLoadPlayerSettings::RecordType, &RecordRoundTrips<MMSaveLoadPlayerSettings>, [] {
              return RecordSeeds<MMSaveLoadPlayerSettings>(MMSaveLoadPlayerSettings{12.5f, true, 7.0f, 3.25f},
                                                           MMSaveLoadPlayerSettings{});
+         }},
     };
     return table;
 }
