@@ -13,6 +13,8 @@
 #include "framework/save/PersistenceManager.hpp"
 #include "framework/save/SaveTestSupport.hpp"
 #include "game/persistence/MMGameSceneSettings.hpp"
+#include "game/persistence/MMSaveLoadDungeonDoorSettings.hpp"
+#include "game/persistence/PersistentDropData.hpp"
 #include "inventory/SerializedInventory.hpp"
 
 namespace kep::savetest {
@@ -75,6 +77,13 @@ TEST_F(SaveGoldenTest, EveryRecordTypeUnderEveryMethodStillLoadsToTheSameValues)
         Golden(MMGameSceneSettings{"Level2", 3}, method, equal);
         Golden(GoldenPersistence(), method, equal);
         Golden(GoldenInventory(), method, equal);
+        Golden(MMSaveLoadDungeonDoorSettings{true}, method, equal);
+        KepPersistentDropData drops;
+        drops.Append({1.5f, -2.0f, 0.0f}, "Battery", 3);
+        Golden(drops, method, equal);
+        PersistentDropData singleFolder;
+        singleFolder.Append({4.0f, 2.0f, 0.0f}, "Rattle", 1);
+        Golden(singleFolder, method, equal);
         // Every field kind a record may hold, so the encoding of each is held too.
         Golden(SampleEveryKind(), method,
                [](const EveryKind& a, const EveryKind& b) { return SameBits(a, b); });
