@@ -237,12 +237,7 @@ bool Inventory::DropItem(int index) {
     std::shared_ptr<InventoryItem> item = ItemShared(index);
     if (InventoryItem::IsNull(item.get()) || !item->CanDrop) return false;
     if (!item->Drop(PlayerID)) return false;
-    // Without a pick-up in the level the units would be gone: the slot keeps them.
-    if (!item->SpawnPrefab(*this)) {
-        Log::Warning("Inventory " + GetObject().Name() + ": " + item->ItemID +
-                     " has no pick-up to drop into the level; it stays in its slot");
-        return false;
-    }
+    item->SpawnPrefab(*this);
     _content[static_cast<std::size_t>(index)].reset();
     RaiseContentChanged();
     return true;

@@ -117,8 +117,7 @@ class Inventory : public Behaviour, public InventoryEventListener, public GameEv
     virtual bool EquipItem(int index);
     // From an equipment inventory back to the item's TargetInventoryName inventory.
     virtual bool UnEquipItem(int index);
-    // Drops a droppable item into the level (its pick-up carries the stack) and empties the slot;
-    // an item whose pick-up cannot be made stays where it is (false).
+    // Drops a droppable item into the level (its pick-up carries the stack) and empties the slot.
     virtual bool DropItem(int index);
     // Empties the slot without spawning anything.
     virtual bool DestroyItem(int index);

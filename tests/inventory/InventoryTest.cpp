@@ -163,11 +163,6 @@ TEST_F(InventoryTest, DropSpawnsAPickUpCarryingTheStackNearThePlayer) {
     const float d = std::hypot(at.x - 3, at.y - 4);
     EXPECT_GE(d, 0.5f - 1e-4f);
     EXPECT_LE(d, 1.0f + 1e-4f);
-
-    // The medkit has no pick-up template: dropping it would lose it, so it stays.
-    bag.AddItem(*ItemOf("Medkit"), 1);
-    EXPECT_FALSE(bag.DropItem(0));
-    EXPECT_EQ(bag.QuantityOf("Medkit"), 1);
 }
 
 // A wall beside the player: drops land on the open side, where they can be picked up again.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/character/CharacterController2D.hpp"
 #include "framework/zones/Door.hpp"
 #include "game/player/CharacterPushPullObject2D.hpp"
 #include "inventory/Inventory.hpp"
@@ -114,6 +115,34 @@ TEST_F(Level1Scenario, PullingTheCrateOutOfTheGapGivesTheGuardTheShortWay) {
     for (int tries = 0; tries < 3 && !(after && *after > -7.0f); ++tries) after = GuardCrossing(700);
     ASSERT_TRUE(after);
     EXPECT_GT(*after, -7.0f) << "through the near gap";
+
+    // Away to Level2 and back: the crate where it was left, and the graph scanned with it there.
+    const Vec3 left = crate->GetTransform().Position();
+    ExitAt(6.3f, 2.0f, "Level2", false);
+    ExitAt(-6.3f, -2.0f, "Level1", false);
+    const Vec3 again = rt->Find("GapCrate")->GetTransform().Position();
+    EXPECT_NEAR(again.x, left.x, 1e-3f);
+    EXPECT_NEAR(again.y, left.y, 1e-3f);
+    EXPECT_TRUE(Walkable(gap));
+    EXPECT_FALSE(Walkable(again.xy()));
+}
+
+TEST_F(Level1Scenario, TheVentShovesThePlayerBackOutOfTheCorner) {
+    StartFromMenu("NewGameButton");
+    WalkPlayerTo(-5.0f, 4.0f, false);
+    WalkPlayerTo(4.5f, 4.0f);
+    auto* controller = rt->FindWithTag("Player")->GetComponent<CharacterController2D>();
+    Vec2 shove{};
+    rt->Input().SetAxis("Horizontal", 1);
+    for (int i = 0; i < 100 && Length(shove) < 1.0f; ++i) {
+        Run(1);
+        shove = controller->ImpactVelocity();
+    }
+    rt->Input().SetAxis("Horizontal", 0);
+    EXPECT_GT(Length(shove), 10.0f);
+    EXPECT_LT(shove.x, 0.0f) << "away from the vent";
+    Run(50);
+    EXPECT_LT(PlayerPosition().x, 4.5f) << "shoved back past where it started its last steps";
 }
 
 TEST_F(Level1Scenario, DoorAndDropOutliveLevelChangesASavePointAndAQuitAndANewGameUndoesThem) {

@@ -11,6 +11,7 @@
 #include "game/persistence/KepPersistenceManager.hpp"
 #include "game/persistence/KepPersistentDrop.hpp"
 #include "game/persistence/PersistentDrop.hpp"
+#include "game/persistence/RescanGraphsOnLoad.hpp"
 
 namespace kep {
 
@@ -30,6 +31,7 @@ void RegisterPersistenceTypes(TypeRegistry& registry) {
     registry.Register<KepPersistentDrop>("KepPersistentDrop");
     registry.Register<PersistentDrop>("PersistentDrop");
     registry.Register<PersistentDropNewGame>("PersistentDropNewGame");
+    registry.Register<RescanGraphsOnLoad>("RescanGraphsOnLoad");
 }
 
 }  // namespace kep
