@@ -43,4 +43,21 @@ SceneObject* SpawnDrop(Runtime& runtime, const PlannedDrop& drop, bool inChildre
     return spawned;
 }
 
+int SpawnDrops(Runtime& runtime, const std::vector<PlannedDrop>& plan, bool inChildren,
+               std::vector<Ref<SceneObject>>& spawned) {
+    int created = 0;
+    for (const PlannedDrop& drop : plan)
+        if (SceneObject* object = SpawnDrop(runtime, drop, inChildren)) {
+            spawned.emplace_back(*object);
+            ++created;
+        }
+    return created;
+}
+
+void RemoveDrops(Runtime& runtime, std::vector<Ref<SceneObject>>& spawned) {
+    for (Ref<SceneObject>& drop : spawned)
+        if (SceneObject* object = drop.Get()) runtime.Destroy(*object);
+    spawned.clear();
+}
+
 }  // namespace kep

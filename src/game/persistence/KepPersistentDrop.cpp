@@ -2,13 +2,10 @@
 
 #include <optional>
 
-#include "engine/Log.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/TypeRegistry.hpp"
 #include "game/persistence/DropSpawning.hpp"
-#include "inventory/InventoryItem.hpp"
-#include "inventory/ItemPicker.hpp"
 
 namespace kep {
 
@@ -26,11 +23,7 @@ std::string KepPersistentDrop::File() const { return GetRuntime().Scenes().Activ
 
 void KepPersistentDrop::SelectMethod() const { SaveLoadManager::SetMethod(SaveLoadMethod, EncryptionKey); }
 
-void KepPersistentDrop::Set() {
-    _data.Clear();
-    for (ItemPicker* picker : DroppedPickups(GetRuntime(), true))
-        _data.Append(picker->GetTransform().Position(), picker->Item->ItemID, picker->RemainingQuantity());
-}
+void KepPersistentDrop::Set() { CollectDrops(GetRuntime(), true, _data); }
 
 void KepPersistentDrop::SaveToMemory() {
     Set();
@@ -38,21 +31,7 @@ void KepPersistentDrop::SaveToMemory() {
     SaveLoadManager::Save(_data, File(), _memFolderName);
 }
 
-void KepPersistentDrop::RemoveSpawned() {
-    for (Ref<SceneObject>& spawned : _spawned)
-        if (SceneObject* object = spawned.Get()) GetRuntime().Destroy(*object);
-    _spawned.clear();
-}
-
-int KepPersistentDrop::Spawn() {
-    int created = 0;
-    for (const PlannedDrop& drop : PlanDrops(_data))
-        if (SceneObject* object = SpawnDrop(GetRuntime(), drop, true)) {
-            _spawned.emplace_back(*object);
-            ++created;
-        }
-    return created;
-}
+int KepPersistentDrop::Spawn() { return SpawnDrops(GetRuntime(), PlanDrops(_data), true, _spawned); }
 
 void KepPersistentDrop::Load() {
     SelectMethod();
@@ -61,30 +40,14 @@ void KepPersistentDrop::Load() {
         SelectMethod();
         record = SaveLoadManager::Load<KepPersistentDropData>(File(), _diskFolderName);
     }
-    if (!record) return;
-    if (!record->ListsAgree()) {
-        Log::Warning("KepPersistentDrop: the drops of " + File() +
-                     " are refused: its lists differ in length, so no entry can be trusted");
-        return;
-    }
-    RemoveSpawned();
+    if (!record || !AcceptDropRecord(*record, "KepPersistentDrop", File())) return;
+    RemoveDrops(GetRuntime(), _spawned);
     _data = std::move(*record);
     Spawn();
 }
 
 void KepPersistentDrop::DeleteSave() {
     for (const std::string& file : _files) SaveLoadManager::DeleteSave(file, _memFolderName);
-}
-
-void KepPersistentDrop::OnEnable() {
-    GameEventManager::AddListener(this);
-    _listening = true;
-}
-
-void KepPersistentDrop::OnDisable() {
-    if (!_listening) return;
-    GameEventManager::RemoveListener(this);
-    _listening = false;
 }
 
 void KepPersistentDrop::OnGameEvent(const GameEvent& gameEvent) {

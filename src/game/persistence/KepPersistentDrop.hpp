@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.hpp"
 #include "engine/Object.hpp"
-#include "framework/GameEvent.hpp"
 #include "framework/save/SaveLoadManager.hpp"
 #include "framework/save/SaveLoadMethods.hpp"
+#include "game/persistence/GameEventBehaviour.hpp"
 #include "game/persistence/PersistentDropData.hpp"
 
 namespace kep {
@@ -24,7 +23,7 @@ class SceneObject;
 template <class T>
 class TypeBuilder;
 
-class KepPersistentDrop : public Behaviour, public GameEventListener {
+class KepPersistentDrop : public GameEventBehaviour {
   public:
     static constexpr const char* _diskFolderName = "Disk/";
     static constexpr const char* _memFolderName = "Memory/";
@@ -49,19 +48,15 @@ class KepPersistentDrop : public Behaviour, public GameEventListener {
     // Creates the record's pick-ups; returns how many were created.
     int Spawn();
 
-    void OnEnable() override;
-    void OnDisable() override;
     void OnGameEvent(const GameEvent& gameEvent) override;
 
     static void Reflect(TypeBuilder<KepPersistentDrop>& t);
 
   private:
     void SelectMethod() const;
-    void RemoveSpawned();
 
     KepPersistentDropData _data;
     std::vector<Ref<SceneObject>> _spawned;
-    bool _listening = false;
 };
 
 }  // namespace kep

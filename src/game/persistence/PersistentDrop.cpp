@@ -2,13 +2,10 @@
 
 #include <optional>
 
-#include "engine/Log.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/TypeRegistry.hpp"
 #include "game/persistence/DropSpawning.hpp"
-#include "inventory/InventoryItem.hpp"
-#include "inventory/ItemPicker.hpp"
 
 namespace kep {
 
@@ -24,51 +21,23 @@ std::string PersistentDrop::File() const { return GetRuntime().Scenes().ActiveSc
 void PersistentDrop::SelectMethod() const { SaveLoadManager::SetMethod(SaveLoadMethod, EncryptionKey); }
 
 void PersistentDrop::Save() {
-    _data.Clear();
-    for (ItemPicker* picker : DroppedPickups(GetRuntime(), false))
-        _data.Append(picker->GetTransform().Position(), picker->Item->ItemID, picker->RemainingQuantity());
+    CollectDrops(GetRuntime(), false, _data);
     SelectMethod();
     SaveLoadManager::Save(_data, File(), _folder);
 }
 
-int PersistentDrop::Spawn() {
-    int created = 0;
-    for (const PlannedDrop& drop : PlanDrops(_data))
-        if (SceneObject* object = SpawnDrop(GetRuntime(), drop, false)) {
-            _spawned.emplace_back(*object);
-            ++created;
-        }
-    return created;
-}
+int PersistentDrop::Spawn() { return SpawnDrops(GetRuntime(), PlanDrops(_data), false, _spawned); }
 
 void PersistentDrop::Load() {
     SelectMethod();
     std::optional<PersistentDropData> record = SaveLoadManager::Load<PersistentDropData>(File(), _folder);
-    if (!record) return;
-    if (!record->ListsAgree()) {
-        Log::Warning("PersistentDrop: the drops of " + File() +
-                     " are refused: its lists differ in length, so no entry can be trusted");
-        return;
-    }
-    for (Ref<SceneObject>& spawned : _spawned)
-        if (SceneObject* object = spawned.Get()) GetRuntime().Destroy(*object);
-    _spawned.clear();
+    if (!record || !AcceptDropRecord(*record, "PersistentDrop", File())) return;
+    RemoveDrops(GetRuntime(), _spawned);
     _data = std::move(*record);
     Spawn();
 }
 
 void PersistentDrop::DeleteFolder() { SaveLoadManager::DeleteSaveFolder(_folder); }
-
-void PersistentDrop::OnEnable() {
-    GameEventManager::AddListener(this);
-    _listening = true;
-}
-
-void PersistentDrop::OnDisable() {
-    if (!_listening) return;
-    GameEventManager::RemoveListener(this);
-    _listening = false;
-}
 
 void PersistentDrop::OnGameEvent(const GameEvent& gameEvent) {
     const std::string& name = gameEvent.EventName;
@@ -83,17 +52,6 @@ void PersistentDrop::OnGameEvent(const GameEvent& gameEvent) {
 }
 
 void PersistentDropNewGame::Reflect(TypeBuilder<PersistentDropNewGame>&) {}
-
-void PersistentDropNewGame::OnEnable() {
-    GameEventManager::AddListener(this);
-    _listening = true;
-}
-
-void PersistentDropNewGame::OnDisable() {
-    if (!_listening) return;
-    GameEventManager::RemoveListener(this);
-    _listening = false;
-}
 
 void PersistentDropNewGame::OnGameEvent(const GameEvent& gameEvent) {
     if (gameEvent.EventName == "Reset") PersistentDrop::DeleteFolder();

@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.hpp"
 #include "engine/Object.hpp"
-#include "framework/GameEvent.hpp"
 #include "framework/save/SaveLoadManager.hpp"
 #include "framework/save/SaveLoadMethods.hpp"
+#include "game/persistence/GameEventBehaviour.hpp"
 #include "game/persistence/PersistentDropData.hpp"
 
 namespace kep {
@@ -22,7 +21,7 @@ class SceneObject;
 template <class T>
 class TypeBuilder;
 
-class PersistentDrop : public Behaviour, public GameEventListener {
+class PersistentDrop : public GameEventBehaviour {
   public:
     static constexpr const char* _folder = "PersistentDrop";
 
@@ -38,8 +37,6 @@ class PersistentDrop : public Behaviour, public GameEventListener {
     // Deletes every scene's drops (a new game).
     static void DeleteFolder();
 
-    void OnEnable() override;
-    void OnDisable() override;
     void OnGameEvent(const GameEvent& gameEvent) override;
 
     static void Reflect(TypeBuilder<PersistentDrop>& t);
@@ -49,20 +46,14 @@ class PersistentDrop : public Behaviour, public GameEventListener {
 
     PersistentDropData _data;
     std::vector<Ref<SceneObject>> _spawned;
-    bool _listening = false;
 };
 
 // On the start screen: "Reset" (new game) deletes the single-folder drops.
-class PersistentDropNewGame : public Behaviour, public GameEventListener {
+class PersistentDropNewGame : public GameEventBehaviour {
   public:
-    void OnEnable() override;
-    void OnDisable() override;
     void OnGameEvent(const GameEvent& gameEvent) override;
 
     static void Reflect(TypeBuilder<PersistentDropNewGame>& t);
-
-  private:
-    bool _listening = false;
 };
 
 }  // namespace kep

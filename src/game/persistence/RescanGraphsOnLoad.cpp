@@ -8,17 +8,6 @@ namespace kep {
 
 void RescanGraphsOnLoad::Reflect(TypeBuilder<RescanGraphsOnLoad>&) {}
 
-void RescanGraphsOnLoad::OnEnable() {
-    GameEventManager::AddListener(this);
-    _listening = true;
-}
-
-void RescanGraphsOnLoad::OnDisable() {
-    if (!_listening) return;
-    GameEventManager::RemoveListener(this);
-    _listening = false;
-}
-
 void RescanGraphsOnLoad::OnGameEvent(const GameEvent& gameEvent) {
     if (gameEvent.EventName == "Load") _scanPending = true;
 }

@@ -4,25 +4,21 @@
 // left, and enemy paths would otherwise run through it (and round the place it left). Put one in a
 // level whose saved objects block paths. The scan waits for the end of the frame: the other
 // listeners of "Load" (the persistence manager among them) may hear it after this one.
-#include "engine/Component.hpp"
-#include "framework/GameEvent.hpp"
+#include "game/persistence/GameEventBehaviour.hpp"
 
 namespace kep {
 
 template <class T>
 class TypeBuilder;
 
-class RescanGraphsOnLoad : public Behaviour, public GameEventListener {
+class RescanGraphsOnLoad : public GameEventBehaviour {
   public:
-    void OnEnable() override;
-    void OnDisable() override;
     void OnGameEvent(const GameEvent& gameEvent) override;
     void LateUpdate() override;
 
     static void Reflect(TypeBuilder<RescanGraphsOnLoad>& t);
 
   private:
-    bool _listening = false;
     bool _scanPending = false;
 };
 

@@ -151,50 +151,33 @@ Vec3 ForcePush::MovementDirection() const {
     return SqrLength(_lastMoveDirection) > 0.0f ? _lastMoveDirection : Forward();
 }
 
-void ForcePush::ApplyPush2D(const CharacterController2D& target) {
+bool ForcePush::ApplyDirectionRule() {
     const float strength = Length(_pushForce);
     switch (PushDirection) {
-        case PushDirections::BasedOnOwnerPosition:
-            _pushForce = RotateTowards2D(_pushForce, (target.GetTransform().Position() - OwnerPosition()).xy());
-            break;
-        case PushDirections::BasedOnSpeed:
-            _pushForce = RotateTowards2D(_pushForce, target.Speed() + _velocity.xy());
-            break;
-        case PushDirections::BasedOnDirection:
-            _pushForce = MovementDirection() * strength;
-            break;
-        case PushDirections::BasedOnTransformForward:
-            _pushForce = Forward() * strength;
-            break;
-        case PushDirections::BasedOnScriptDirection:
-            _pushForce = _pushScriptDirection * strength;
-            break;
+        case PushDirections::BasedOnDirection: _pushForce = MovementDirection() * strength; return true;
+        case PushDirections::BasedOnTransformForward: _pushForce = Forward() * strength; return true;
+        case PushDirections::BasedOnScriptDirection: _pushForce = _pushScriptDirection * strength; return true;
+        default: return false;
     }
 }
 
+void ForcePush::ApplyPush2D(const CharacterController2D& target) {
+    if (ApplyDirectionRule()) return;
+    if (PushDirection == PushDirections::BasedOnOwnerPosition)
+        _pushForce = RotateTowards2D(_pushForce, (target.GetTransform().Position() - OwnerPosition()).xy());
+    else
+        _pushForce = RotateTowards2D(_pushForce, target.Speed() + _velocity.xy());
+}
+
 void ForcePush::ApplyPush3D(const CharacterController2D& target) {
-    const float strength = Length(_pushForce);
-    switch (PushDirection) {
-        case PushDirections::BasedOnOwnerPosition: {
-            const Vec3 d = NormalizeOrZero3(target.GetTransform().Position() - OwnerPosition());
-            _pushForce.x *= d.x;
-            _pushForce.z *= d.z;
-            break;
-        }
-        case PushDirections::BasedOnSpeed: {
-            const Vec2 speed = target.Speed();
-            _pushForce = _pushForce * Length(Vec3{speed.x, speed.y, 0.0f} + _velocity);
-            break;
-        }
-        case PushDirections::BasedOnDirection:
-            _pushForce = MovementDirection() * strength;
-            break;
-        case PushDirections::BasedOnTransformForward:
-            _pushForce = Forward() * strength;
-            break;
-        case PushDirections::BasedOnScriptDirection:
-            _pushForce = _pushScriptDirection * strength;
-            break;
+    if (ApplyDirectionRule()) return;
+    if (PushDirection == PushDirections::BasedOnOwnerPosition) {
+        const Vec3 d = NormalizeOrZero3(target.GetTransform().Position() - OwnerPosition());
+        _pushForce.x *= d.x;
+        _pushForce.z *= d.z;
+    } else {
+        const Vec2 speed = target.Speed();
+        _pushForce = _pushForce * Length(Vec3{speed.x, speed.y, 0.0f} + _velocity);
     }
 }
 

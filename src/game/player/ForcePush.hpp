@@ -102,6 +102,8 @@ class ForcePush : public Behaviour {
   private:
     [[nodiscard]] Vec3 OwnerPosition() const;
     [[nodiscard]] Vec3 MovementDirection() const;
+    // The rules that do not depend on the target and shape alike in 2D and 3D; false for the others.
+    bool ApplyDirectionRule();
 
     Vec3 _velocity{};
     Vec3 _lastPosition{};
