@@ -90,6 +90,11 @@ TEST_F(PersistentDropTest, NoDropsWritesEmptyListsAndResetEmptiesTheRecordButKee
     ASSERT_TRUE(record);
     EXPECT_TRUE(record->ListsAgree());
     EXPECT_EQ(record->EntryCount(), 0u);
+
+    // DeleteSave removes the named working files; a name that is not a plain file name touches nothing.
+    keeper._files = {"Untitled", "../Disk/Untitled"};
+    keeper.DeleteSave();
+    EXPECT_FALSE(std::filesystem::exists(Dir() / "data" / "MMData" / "Memory" / "Untitled"));
 }
 
 TEST_F(PersistentDropTest, TheWorkingCopyComesFirstAndTheCommittedOneIsTheFallback) {

@@ -106,6 +106,16 @@ TEST_F(PushPullTest, HoldingSlowsTheCharacterAndDragsTheBlockReleaseFreezesItAnd
     EXPECT_EQ(block->GetTransform().Position().xy(), rest) << "frozen in place";
 }
 
+TEST_F(PushPullTest, WalkingIntoAHeldBlockPushesItAhead) {
+    PressInteract();
+    ASSERT_TRUE(push->isGrabbingBox);
+    rt.Input().SetAxis("Horizontal", 1);
+    Tick(50);
+    rt.Input().SetAxis("Horizontal", 0);
+    EXPECT_NEAR(block->GetTransform().Position().x, 2.0f + 2.0f, 0.35f) << "a second at 2 units a second, ahead";
+    EXPECT_LT(player->GetTransform().Position().x, block->GetTransform().Position().x - 0.8f) << "still behind it";
+}
+
 TEST_F(PushPullTest, GraphAtStartBlocksTheBlocksFirstPlaceAndFreesItAfterTheMove) {
     EXPECT_FALSE(Walkable({2.0f, 0.5f}));
     PressInteract();
