@@ -129,8 +129,8 @@ TEST_F(Level1Scenario, PullingTheCrateOutOfTheGapGivesTheGuardTheShortWay) {
 
 TEST_F(Level1Scenario, TheVentShovesThePlayerBackOutOfTheCorner) {
     StartFromMenu("NewGameButton");
-    WalkPlayerTo(-5.0f, 4.0f, false);
-    WalkPlayerTo(4.5f, 4.0f);
+    WalkPlayerTo(-5.0f, 3.4f, false);
+    WalkPlayerTo(4.5f, 3.4f);
     auto* controller = rt->FindWithTag("Player")->GetComponent<CharacterController2D>();
     Vec2 shove{};
     rt->Input().SetAxis("Horizontal", 1);

@@ -33,7 +33,6 @@ class CharacterPushPullObject2D : public CharacterAbility {
     void Initialization() override;
     void HandleInput() override;
     void ProcessAbility() override;
-    void ResetInput() override {}
 
     // Holds the block the character faces, if any; true when one is held afterwards.
     bool TryGrabBox();
