@@ -70,6 +70,13 @@ void InventoryInputManager::UseSelected() {
                             display->TargetInventoryName, nullptr, 0, display->SelectedIndex(), display->PlayerID);
 }
 
+void InventoryInputManager::DropSelected() {
+    InventoryDisplay* display = TargetInventoryDisplay.Get();
+    if (!display || display->SelectedIndex() < 0) return;
+    InventoryEvent::Trigger(InventoryEventType::Drop, display->CurrentlySelectedInventorySlot(),
+                            display->TargetInventoryName, nullptr, 0, display->SelectedIndex(), display->PlayerID);
+}
+
 bool InventoryInputManager::HoldsPauseButton() const {
     return _open || _closedFrame == GetRuntime().GetTime().frameCount;
 }
@@ -105,6 +112,7 @@ void InventoryInputManager::Update() {
     _lastX = x;
     _lastY = y;
     if (UseWithInteract && input.GetButtonDown(Name("Interact"))) UseSelected();
+    if (DropWithAction && input.GetButtonDown(Name("Action"))) DropSelected();
 }
 
 void InventoryInputManager::OnDisable() {
@@ -117,6 +125,7 @@ void InventoryInputManager::Reflect(TypeBuilder<InventoryInputManager>& t) {
     t.Field("InventoryContainer", &InventoryInputManager::InventoryContainer);
     t.Field("PlayerID", &InventoryInputManager::PlayerID);
     t.Field("ToggleWithInventoryButton", &InventoryInputManager::ToggleWithInventoryButton);
+    t.Field("DropWithAction", &InventoryInputManager::DropWithAction);
     t.Field("UseWithInteract", &InventoryInputManager::UseWithInteract);
     t.Field("OnOpen", &InventoryInputManager::OnOpen);
     t.Field("OnClose", &InventoryInputManager::OnClose);
@@ -124,6 +133,7 @@ void InventoryInputManager::Reflect(TypeBuilder<InventoryInputManager>& t) {
     t.Operation("CloseInventory", &InventoryInputManager::CloseInventory);
     t.Operation("ToggleInventory", &InventoryInputManager::ToggleInventory);
     t.Operation("UseSelected", &InventoryInputManager::UseSelected);
+    t.Operation("DropSelected", &InventoryInputManager::DropSelected);
 }
 
 }  // namespace kep

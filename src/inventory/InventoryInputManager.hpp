@@ -2,7 +2,7 @@
 // Opens and closes an inventory screen and drives it from the keyboard: the "Inventory" button
 // toggles it, "Pause" closes it; while it is open the player's input manager is switched off (the
 // character stands still), the movement axes move the selection one slot per push, and
-// "Interact" uses the selected item. Buttons and axes are read for PlayerID as the input manager
+// "Interact" uses the selected item ("Action" drops it into the level when DropWithAction). Buttons and axes are read for PlayerID as the input manager
 // names them. The mouse works on the slot buttons directly.
 #include <cstdint>
 #include <string>
@@ -30,6 +30,8 @@ class InventoryInputManager : public Behaviour {
     bool ToggleWithInventoryButton = true;
     // "Interact" uses the selected item (a stash screen uses nothing).
     bool UseWithInteract = true;
+    // "Action" drops the selected item into the level (a stash screen drops nothing).
+    bool DropWithAction = false;
     Hook OnOpen;
     Hook OnClose;
 
@@ -42,6 +44,8 @@ class InventoryInputManager : public Behaviour {
     void ToggleInventory();
     // Uses the selected item.
     void UseSelected();
+    // Drops the selected item into the level, where its pick-up lands by the player.
+    void DropSelected();
 
     void Start() override;
     void Update() override;

@@ -12,6 +12,7 @@
 #include "engine/TypeRegistry.hpp"
 #include "inventory/Inventory.hpp"
 #include "inventory/ItemPicker.hpp"
+#include "physics/PhysicsWorld.hpp"
 
 namespace kep {
 
@@ -28,6 +29,12 @@ std::shared_ptr<InventoryItem> InventoryItem::Copy() const {
     return std::make_shared<InventoryItem>(*this);
 }
 
+namespace {
+constexpr int kDropPlacementAttempts = 8;
+// Room a dropped pick-up needs around its centre to be reachable.
+constexpr float kDropClearance = 0.3f;
+}  // namespace
+
 SceneObject* InventoryItem::SpawnPrefab(const Inventory& from) const {
     if (Prefab.Empty()) return nullptr;
     Runtime& runtime = from.GetRuntime();
@@ -35,9 +42,19 @@ SceneObject* InventoryItem::SpawnPrefab(const Inventory& from) const {
     if (Transform* target = from.FindTargetTransform()) {
         const float lo = std::max(0.0f, DropProperties.MinimumDistance);
         const float hi = std::max(lo, DropProperties.MaximumDistance);
-        const float distance = runtime.GetRandom().Range(lo, hi);
-        const float angle = runtime.GetRandom().Range(0.0f, 6.2831853f);
-        position = target->Position() + Vec3{std::cos(angle) * distance, std::sin(angle) * distance, 0};
+        // A pick-up inside a wall could never be picked again: a few tries for a clear spot, else the
+        // first one drawn.
+        PhysicsWorld& world = PhysicsWorld::Of(runtime);
+        for (int attempt = 0; attempt < kDropPlacementAttempts; ++attempt) {
+            const float distance = runtime.GetRandom().Range(lo, hi);
+            const float angle = runtime.GetRandom().Range(0.0f, 6.2831853f);
+            const Vec3 candidate = target->Position() + Vec3{std::cos(angle) * distance, std::sin(angle) * distance, 0};
+            if (attempt == 0) position = candidate;
+            if (!world.OverlapCircle(candidate.xy(), kDropClearance, {LayerMask::Everything(), QueryTriggers::Ignore})) {
+                position = candidate;
+                break;
+            }
+        }
     }
     SceneObject* spawned = InstantiatePrefab(runtime, Prefab.name, position, 0.0f);
     if (!spawned) return nullptr;

@@ -22,7 +22,8 @@ class Inventory;
 class SceneObject;
 
 // Where a dropped item's pick-up lands: at a random distance in [MinimumDistance, MaximumDistance]
-// and a random direction around the inventory's target transform.
+// and a random direction around the inventory's target transform, clear of solid colliders when a
+// few tries find such a spot.
 struct ItemDropSettings {
     float MinimumDistance = 0.5f;
     float MaximumDistance = 1.0f;

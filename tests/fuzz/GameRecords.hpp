@@ -14,7 +14,10 @@
 #include "game/items/composed/DurabilityUseComponent.hpp"
 #include "game/items/composed/RandomizedDamageAttackUseComponent.hpp"
 #include "game/persistence/MMGameSceneSettings.hpp"
+#include "game/persistence/MMSaveLoadDungeonDoorSettings.hpp"
+#include "game/persistence/PersistentDropData.hpp"
 #include "game/player/MMSaveLoadPlayerSettings.hpp"
+#include "inventory/ItemLibrary.hpp"
 
 namespace kep::fuzz {
 
@@ -69,6 +72,32 @@ inline ExtendedSerializedInventory ComposedInventorySeed(std::vector<std::string
     return record;
 }
 
+// What loading a drops record may create: never more entries than every list holds, and each with
+// a checked id, units to pick and a finite place.
+template <class Data>
+bool DropsPlanSafely(const Data& data) {
+    const std::vector<PlannedDrop> plan = PlanDrops(data);
+    if (plan.size() > data.EntryCount()) return false;
+    for (const PlannedDrop& d : plan)
+        if (!ItemLibrary::IsValidItemId(d.item) || d.quantity <= 0 || !std::isfinite(d.position.x) ||
+            !std::isfinite(d.position.y) || !std::isfinite(d.position.z))
+            return false;
+    return true;
+}
+
+inline KepPersistentDropData SeedDrops() {
+    KepPersistentDropData d;
+    d.Append({1.5f, -2.0f, 0.0f}, "Battery", 3);
+    d.Append({4.0f, 2.0f, 0.0f}, "../Medkit", 1);
+    return d;
+}
+
+inline PersistentDropData SeedSingleFolderDrops() {
+    PersistentDropData d;
+    d.Append({1.5f, -2.0f, 0.0f}, "Rattle", 2);
+    return d;
+}
+
 inline const std::vector<RecordFuzzer>& GameRecordFuzzers() {
     static const std::vector<RecordFuzzer> table = {
         {MMGameSceneSettings::RecordType, &RecordRoundTrips<MMGameSceneSettings>,
@@ -90,6 +119,16 @@ inline const std::vector<RecordFuzzer>& GameRecordFuzzers() {
              return RecordSeeds<MMSaveLoadPlayerSettings>(MMSaveLoadPlayerSettings{12.5f, true, 7.0f, 3.25f},
                                                           MMSaveLoadPlayerSettings{});
          }},
+        {MMSaveLoadDungeonDoorSettings::RecordType, &RecordRoundTrips<MMSaveLoadDungeonDoorSettings>,
+         [] {
+             return RecordSeeds<MMSaveLoadDungeonDoorSettings>(MMSaveLoadDungeonDoorSettings{true},
+                                                               MMSaveLoadDungeonDoorSettings{false});
+         }},
+        {KepPersistentDropData::RecordType,
+         &RecordRoundTrips<KepPersistentDropData, &DropsPlanSafely<KepPersistentDropData>>,
+         [] { return RecordSeeds<KepPersistentDropData>(SeedDrops(), KepPersistentDropData{}); }},
+        {PersistentDropData::RecordType, &RecordRoundTrips<PersistentDropData, &DropsPlanSafely<PersistentDropData>>,
+         [] { return RecordSeeds<PersistentDropData>(SeedSingleFolderDrops()); }},
     };
     return table;
 }

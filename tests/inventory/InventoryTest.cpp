@@ -5,6 +5,7 @@
 #include "engine/Transform.hpp"
 #include "inventory/InventoryFixture.hpp"
 #include "inventory/ItemPicker.hpp"
+#include "physics/BoxCollider2D.hpp"
 #include "framework/character/Character.hpp"
 #include "framework/character/CharacterInventory.hpp"
 
@@ -162,6 +163,25 @@ TEST_F(InventoryTest, DropSpawnsAPickUpCarryingTheStackNearThePlayer) {
     const float d = std::hypot(at.x - 3, at.y - 4);
     EXPECT_GE(d, 0.5f - 1e-4f);
     EXPECT_LE(d, 1.0f + 1e-4f);
+}
+
+// A wall beside the player: drops land on the open side, where they can be picked up again.
+TEST_F(InventoryTest, DropsLandClearOfWalls) {
+    Inventory& bag = MakeInventory("Bag", 1);
+    SceneObject& player = rt.CreateObject("Player");
+    bag.TargetTransform = &player.GetTransform();
+    SceneObject& wall = rt.CreateObject("Wall");
+    wall.SetActive(false);
+    wall.GetTransform().SetPosition({2.5f, 0, 0});
+    wall.AddComponent<BoxCollider2D>().size = {4.4f, 6.0f};  // everything east of x = 0.3
+    wall.SetActive(true);
+    Tick(1);
+    for (int i = 0; i < 12; ++i) {
+        bag.AddItem(*ItemOf("Battery"), 1);
+        ASSERT_TRUE(bag.DropItem(0));
+    }
+    for (ItemPicker* picker : rt.FindObjectsOfType<ItemPicker>())
+        EXPECT_LT(picker->GetTransform().Position().x, 0.05f) << "inside the wall";
 }
 
 TEST_F(InventoryTest, EventsForItsNameAndPlayerAreHandledOthersIgnored) {

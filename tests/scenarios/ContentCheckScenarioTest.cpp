@@ -119,6 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
                     s["objects"].push_back(copy);
                 },
                 "savers 'SceneSettings' and 'MoreSettings' both write Memory/SceneSettings.sceneSettings"},
+        Mistake{"SecondDoorKeepsTheDefaultFile", "Level1",
+                [](Json& s) {
+                    // Two doors whose savers keep the shared default file name.
+                    Component(Object(s, "SouthDoor"), "DungeonDoorSaveLoadSettings").erase("FileName");
+                    s["objects"].push_back(Json{{"prefab", "Door"}, {"name", "WestDoor"}, {"position", {-6.5, -4.5}}});
+                },
+                "savers 'SouthDoor' and 'WestDoor' both write Memory/TestObject.testObject"},
         Mistake{"PersistentIdentifierTwice", "Level1",
                 [](Json& s) {
                     Json& crates = Object(s, "Crates")["children"];

@@ -82,6 +82,32 @@ class ShippedGameFixture : public ::testing::Test {
         }
     }
 
+    // One press of a button: down for a frame, then two frames up.
+    void PressButton(const char* button) {
+        rt->Input().SetButton(button, true);
+        Run(1);
+        rt->Input().SetButton(button, false);
+        Run(2);
+    }
+    [[nodiscard]] Vec3 PlayerPosition() { return rt->FindWithTag("Player")->GetTransform().Position(); }
+    // Steers the player with the movement axes, one axis at a time, until within 0.15 of the point.
+    void WalkPlayerTo(float x, float y, bool xFirst = true) {
+        for (int leg = 0; leg < 2; ++leg) {
+            const bool alongX = (leg == 0) == xFirst;
+            for (int i = 0; i < 400; ++i) {
+                const Vec3 p = PlayerPosition();
+                const float d = alongX ? x - p.x : y - p.y;
+                if (std::fabs(d) < 0.15f) break;
+                const float speed = std::fabs(d) < 0.5f ? 0.3f : 1.0f;
+                rt->Input().SetAxis(alongX ? "Horizontal" : "Vertical", d > 0 ? speed : -speed);
+                Run(1);
+            }
+            rt->Input().SetAxis("Horizontal", 0);
+            rt->Input().SetAxis("Vertical", 0);
+            Run(2);
+        }
+    }
+
     std::filesystem::path dataDir;
     std::unique_ptr<Runtime> rt;
 

@@ -9,6 +9,8 @@
 #include "game/player/FlashLightItem.hpp"
 #include "game/player/FlashLightUI.hpp"
 #include "game/player/CharacterOnPresenceCompromised.hpp"
+#include "game/player/CharacterPushPullObject2D.hpp"
+#include "game/player/ForcePush.hpp"
 #include "game/player/HideOut.hpp"
 #include "game/player/HideOutMaterialHandler.hpp"
 #include "game/player/PlayerSettingsSaveLoad.hpp"
@@ -31,6 +33,14 @@ void RegisterPlayerTypes(TypeRegistry& registry) {
     registry.Register<FlashLightItem>("FlashLightItem");
     registry.Register<FlashLightBatteryItem>("FlashLightBatteryItem");
     registry.Register<PlayerSettingsSaveLoad>("PlayerSettingsSaveLoad");
+    registry.Register<CharacterPushPullObject2D>("CharacterPushPullObject2D");
+    registry.Enum<PushDirections>("PushDirections",
+                                  {{"BasedOnOwnerPosition", PushDirections::BasedOnOwnerPosition},
+                                   {"BasedOnSpeed", PushDirections::BasedOnSpeed},
+                                   {"BasedOnDirection", PushDirections::BasedOnDirection},
+                                   {"BasedOnTransformForward", PushDirections::BasedOnTransformForward},
+                                   {"BasedOnScriptDirection", PushDirections::BasedOnScriptDirection}});
+    registry.Register<ForcePush>("ForcePush");
 }
 
 }  // namespace kep

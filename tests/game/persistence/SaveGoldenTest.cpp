@@ -17,6 +17,8 @@
 #include "game/facility/MainframeSaveLoadSettings.hpp"
 #include "game/facility/MMPowerGridSettings.hpp"
 #include "game/player/MMSaveLoadPlayerSettings.hpp"
+#include "game/persistence/MMSaveLoadDungeonDoorSettings.hpp"
+#include "game/persistence/PersistentDropData.hpp"
 #include "inventory/SerializedInventory.hpp"
 
 namespace kep::savetest {
@@ -95,6 +97,13 @@ TEST_F(SaveGoldenTest, EveryRecordTypeUnderEveryMethodStillLoadsToTheSameValues)
         Golden(MainframeSaveLoadSettings{1, false}, method, equal);
         Golden(MMPowerGridSettings{true}, method, equal);
         Golden(MMSaveLoadPlayerSettings{12.5f, true, 7.0f, 3.25f}, method, equal);
+        Golden(MMSaveLoadDungeonDoorSettings{true}, method, equal);
+        KepPersistentDropData drops;
+        drops.Append({1.5f, -2.0f, 0.0f}, "Battery", 3);
+        Golden(drops, method, equal);
+        PersistentDropData singleFolder;
+        singleFolder.Append({4.0f, 2.0f, 0.0f}, "Rattle", 1);
+        Golden(singleFolder, method, equal);
         // Every field kind a record may hold, so the encoding of each is held too.
         Golden(SampleEveryKind(), method,
                [](const EveryKind& a, const EveryKind& b) { return SameBits(a, b); });
