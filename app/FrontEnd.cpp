@@ -9,6 +9,9 @@
 
 #include "GameSession.hpp"
 #include "ShotNames.hpp"
+#include "engine/Prefs.hpp"
+#include "engine/Runtime.hpp"
+#include "game/flow/KeyBindings.hpp"
 #include "render/DebugDraw.hpp"
 #include "render/FrameRenderer.hpp"
 #include "render/SdlPainter.hpp"
@@ -82,8 +85,9 @@ float AxisFrom(const Uint8* keys, SDL_Scancode minus1, SDL_Scancode minus2, SDL_
     return static_cast<float>(plus) - static_cast<float>(minus);
 }
 
-// The keyboard as the game's named buttons and axes; nothing while the UI takes typed text.
-void FeedKeyboard(InputSource& input, bool editingText) {
+// The keyboard as the game's named buttons and axes; nothing while the UI takes typed text. The
+// buttons follow the key bindings of the settings; a bound name SDL does not know presses nothing.
+void FeedKeyboard(InputSource& input, const Prefs& prefs, bool editingText) {
     const Uint8* k = SDL_GetKeyboardState(nullptr);
     const bool game = !editingText;
     input.SetAxis(
@@ -92,12 +96,11 @@ void FeedKeyboard(InputSource& input, bool editingText) {
     input.SetAxis(
         "Vertical",
         game ? AxisFrom(k, SDL_SCANCODE_S, SDL_SCANCODE_DOWN, SDL_SCANCODE_W, SDL_SCANCODE_UP) : 0.0f);
-    input.SetButton("Run", game && (k[SDL_SCANCODE_LSHIFT] || k[SDL_SCANCODE_RSHIFT]));
-    input.SetButton("Interact", game && k[SDL_SCANCODE_E]);
-    input.SetButton("Crouch", game && k[SDL_SCANCODE_C]);
-    input.SetButton("Inventory", game && k[SDL_SCANCODE_I]);
-    input.SetButton("Pause", game && k[SDL_SCANCODE_ESCAPE]);
-    input.SetButton("Action", game && k[SDL_SCANCODE_SPACE]);
+    for (const KeyBinding& binding : KeyBindings::Actions()) {
+        const std::string key = KeyBindings::KeyFor(prefs, binding.action);
+        const SDL_Scancode code = SDL_GetScancodeFromName(key.c_str());
+        input.SetButton(binding.action, game && code != SDL_SCANCODE_UNKNOWN && k[code]);
+    }
 }
 
 void ToggleOverlayKey(DebugDraw& debug, SDL_Keycode key) {
@@ -163,6 +166,9 @@ int RunWindowed(const PlayOptions& options) {
                 case SDL_KEYDOWN:
                     if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12 && !e.key.repeat)
                         ToggleOverlayKey(debug, e.key.keysym.sym);
+                    // The key by name, for a settings screen waiting to rebind a button.
+                    if (!ui.IsEditingText() && !e.key.repeat)
+                        rt.Input().PressKey(SDL_GetScancodeName(e.key.keysym.scancode));
                     if (ui.IsEditingText()) {
                         if (e.key.keysym.sym == SDLK_BACKSPACE) ui.PressKey(UiKey::Backspace);
                         if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
@@ -194,7 +200,7 @@ int RunWindowed(const PlayOptions& options) {
             }
         }
         if (!running) break;
-        FeedKeyboard(rt.Input(), ui.IsEditingText());
+        FeedKeyboard(rt.Input(), rt.GetPrefs(), ui.IsEditingText());
         rt.Tick(kStep);
         ++frame;
         renderer.Render(rt);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "AlertMarkers.hpp"
 #include "EnemyOverlays.hpp"
 #include "ZoneOverlay.hpp"
 #include "engine/ContentLibrary.hpp"
@@ -77,6 +78,7 @@ bool GameSession::Start(std::string& error) {
 
 void GameSession::InstallDrawing(FrameRenderer& renderer) {
     InstallZoneDrawing(*_runtime, renderer);
+    InstallAlertMarkers(renderer);
     InstallEnemyOverlays(*_runtime);
 }
 

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "engine/FileUtil.hpp"
+#include "game/flow/KeyBindings.hpp"
 
 namespace kep::app {
 namespace {
@@ -170,6 +171,12 @@ std::optional<std::string> ParseCommand(std::string_view line, const std::vector
         if (c.name != "Submit" && c.name != "Cancel" && c.name != "Backspace")
             return "unknown key '" + c.name + "' (known: Submit, Cancel, Backspace)";
         return tooMany(1);
+    }
+    if (command == "keyboard") {
+        c.kind = Kind::Keyboard;
+        c.name = std::string(RestAfter(line, 2));
+        if (!KeyBindings::IsKeyName(c.name)) return "keyboard needs a key name, as in '58 keyboard E'";
+        return std::nullopt;
     }
     if (command == "shot") {
         c.kind = Kind::Shot;

@@ -17,6 +17,9 @@
 //     55 pointer 100,200         move the pointer (hover)
 //     56 type Hello there        typed text for the focused input field
 //     57 key Submit              Submit, Cancel or Backspace for the focused input field
+//     58 keyboard E              a key of the keyboard pressed for one frame: the button bound to
+//                                it (the settings' key bindings) is pressed, and a settings screen
+//                                waiting for a key takes it
 //     60 shot                    a PNG of this frame (named after the frame)
 //     60 shot after-click        ... named after-click.png
 //     90 quit                    stop after this frame
@@ -40,7 +43,7 @@ struct ScriptTarget {
 };
 
 struct ScriptCommand {
-    enum class Kind { Press, Hold, Release, Axis, Click, Drag, Pointer, Type, Key, Shot, Quit };
+    enum class Kind { Press, Hold, Release, Axis, Click, Drag, Pointer, Type, Key, Keyboard, Shot, Quit };
     long frame = 1;
     Kind kind = Kind::Press;
     std::string name;      // button, axis, shot name, typed text, key

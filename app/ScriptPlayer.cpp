@@ -5,6 +5,7 @@
 #include "engine/Log.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/SceneObject.hpp"
+#include "game/flow/KeyBindings.hpp"
 #include "ui/RectTransform.hpp"
 #include "ui/UIEventSystem.hpp"
 
@@ -115,6 +116,14 @@ void ScriptPlayer::BeforeFrame(long frame, Runtime& runtime) {
                             : c.name == "Cancel" ? UiKey::Cancel
                                                  : UiKey::Backspace);
                 break;
+            case Kind::Keyboard: {
+                input.PressKey(c.name);
+                const std::string action = KeyBindings::ActionFor(runtime.GetPrefs(), c.name);
+                if (action.empty()) break;
+                input.SetButton(action, true);
+                _releases.push_back({frame + 1, action});
+                break;
+            }
             case Kind::Shot:
             case Kind::Quit:
                 break;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fuzz/RecordFuzz.hpp"
+#include "game/flow/MMSaveLoadInitialPauseSettings.hpp"
 #include "game/persistence/MMGameSceneSettings.hpp"
 
 namespace kep::fuzz {
@@ -12,6 +13,8 @@ inline const std::vector<RecordFuzzer>& GameRecordFuzzers() {
     static const std::vector<RecordFuzzer> table = {
         {MMGameSceneSettings::RecordType, &RecordRoundTrips<MMGameSceneSettings>,
          [] { return RecordSeeds<MMGameSceneSettings>(MMGameSceneSettings{"Level1", 2}, MMGameSceneSettings{}); }},
+        {MMSaveLoadInitialPauseSettings::RecordType, &RecordRoundTrips<MMSaveLoadInitialPauseSettings>,
+         [] { return RecordSeeds<MMSaveLoadInitialPauseSettings>(MMSaveLoadInitialPauseSettings{true}, MMSaveLoadInitialPauseSettings{}); }},
     };
     return table;
 }

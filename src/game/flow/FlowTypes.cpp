@@ -2,7 +2,17 @@
 
 #include "engine/TypeRegistry.hpp"
 #include "game/flow/DeathScreenController.hpp"
+#include "game/flow/EndScreenController.hpp"
+#include "game/flow/KepEndTransition.hpp"
+#include "game/flow/GameEventTrigger.hpp"
+#include "game/flow/KepGameSavedDisplayUI.hpp"
 #include "game/flow/KepReviveLevel.hpp"
+#include "game/flow/LoadingScreenTips.hpp"
+#include "game/flow/RestrictedAreaChecker.hpp"
+#include "game/flow/SettingsScreen.hpp"
+#include "game/flow/OnboardingController.hpp"
+#include "game/flow/OnboardingPanel.hpp"
+#include "game/flow/PauseAtInitialGame.hpp"
 #include "game/flow/PauseMenuController.hpp"
 
 namespace kep {
@@ -11,6 +21,16 @@ void RegisterFlowTypes(TypeRegistry& registry) {
     registry.Register<KepReviveLevel>("KepReviveLevel");
     registry.Register<DeathScreenController>("DeathScreenController");
     registry.Register<PauseMenuController>("PauseMenuController");
+    registry.Register<PauseAtInitialGame>("PauseAtInitialGame");
+    registry.Register<OnboardingController>("OnboardingController");
+    registry.Register<OnboardingPanel>("OnboardingPanel");
+    registry.Register<KepEndTransition>("KepEndTransition");
+    registry.Register<EndScreenController>("EndScreenController");
+    registry.Register<KepGameSavedDisplayUI>("KepGameSavedDisplayUI");
+    registry.Register<GameEventTrigger>("GameEventTrigger");
+    registry.Register<LoadingScreenTips>("LoadingScreenTips");
+    registry.Register<RestrictedAreaChecker>("RestrictedAreaChecker");
+    registry.Register<SettingsScreen>("SettingsScreen");
 }
 
 }  // namespace kep

@@ -8,6 +8,7 @@
 #include "framework/managers/LevelManager.hpp"
 #include "game/core/KepGameManager.hpp"
 #include "game/flow/KepReviveLevel.hpp"
+#include "game/flow/SettingsScreen.hpp"
 #include "inventory/InventoryInputManager.hpp"
 
 namespace kep {
@@ -25,6 +26,9 @@ void PauseMenuController::Update() {
     // Esc first closes the inventory screen; only a press nothing else took pauses.
     for (const InventoryInputManager* screen : GetRuntime().FindObjectsOfType<InventoryInputManager>())
         if (screen->HoldsPauseButton()) return;
+    // The settings screen over the menu takes Esc to close itself.
+    for (const SettingsScreen* settings : GetRuntime().FindObjectsOfType<SettingsScreen>())
+        if (settings->HoldsPauseButton()) return;
     TogglePause();
 }
 
