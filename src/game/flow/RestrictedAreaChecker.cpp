@@ -19,13 +19,9 @@ void RestrictedAreaChecker::Reflect(TypeBuilder<RestrictedAreaChecker>& t) {
 
 void RestrictedAreaChecker::OnEnable() {
     _areas.push_back(this);
-    GameFlowEventManager::AddListener(this);
-    _listening = true;
 }
 
 void RestrictedAreaChecker::OnDisable() {
-    if (_listening) GameFlowEventManager::RemoveListener(this);
-    _listening = false;
     _occupants = 0;
     Clear();
     _areas.erase(std::remove(_areas.begin(), _areas.end(), this), _areas.end());
@@ -60,20 +56,20 @@ void RestrictedAreaChecker::Update() {
     // A dead player lying in the area counts nothing; one who gets up again starts from zero.
     if (PlayerDead()) {
         timer = 0.0f;
+        if (_reached) {
+            _reached = false;
+            Publish();
+        }
         return;
     }
     timer += GetRuntime().GetTime().deltaTime;
-    if (timer >= rectrictionDuration) {
+    // Frame times summed in floats fall a hair short (250 frames of 0.02 s add up to 4.999996):
+    // a player who stayed the full time must count.
+    constexpr float kSumSlack = 1e-4f;
+    if (timer + kSumSlack >= rectrictionDuration) {
         _reached = true;
         Publish();
     }
-}
-
-void RestrictedAreaChecker::OnGameFlowEvent(const GameFlowEvent& event) {
-    if (event.EventType != GameFlowEventType::PlayerDeath) return;
-    timer = 0.0f;
-    _reached = false;
-    Publish();
 }
 
 bool RestrictedAreaChecker::PlayerDead() {

@@ -12,14 +12,13 @@
 
 #include "engine/Component.hpp"
 #include "engine/Layers.hpp"
-#include "framework/GameFlowEvent.hpp"
 
 namespace kep {
 
 template <class T>
 class TypeBuilder;
 
-class RestrictedAreaChecker : public Behaviour, public GameFlowEventListener {
+class RestrictedAreaChecker : public Behaviour {
   public:
     static void Reflect(TypeBuilder<RestrictedAreaChecker>& t);
 
@@ -35,7 +34,6 @@ class RestrictedAreaChecker : public Behaviour, public GameFlowEventListener {
     void Update() override;
     void OnTriggerEnter2D(Collider2D& other) override;
     void OnTriggerExit2D(Collider2D& other) override;
-    void OnGameFlowEvent(const GameFlowEvent& event) override;
 
   private:
     [[nodiscard]] bool IsPlayer(const Collider2D& other) const;
@@ -48,7 +46,6 @@ class RestrictedAreaChecker : public Behaviour, public GameFlowEventListener {
     float timer = 0.0f;
     int _occupants = 0;
     bool _reached = false;
-    bool _listening = false;
 
     inline static std::vector<RestrictedAreaChecker*> _areas;
 };
