@@ -5,6 +5,7 @@
 #include "render/CameraFollow.hpp"
 #include "render/Material.hpp"
 #include "render/MeshRenderer.hpp"
+#include "render/SortingGroup.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "render/TilemapRenderer.hpp"
 
@@ -25,6 +26,7 @@ void RegisterRenderTypes(TypeRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<Camera>("Camera");
     registry.Register<CameraFollow>("CameraFollow");
+    registry.Register<SortingGroup>("SortingGroup");
 }
 
 }  // namespace kep
