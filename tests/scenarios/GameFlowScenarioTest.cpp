@@ -28,6 +28,7 @@
 #include "game/flow/SettingsScreen.hpp"
 #include "game/persistence/KepGameSaveManager.hpp"
 #include "render/CameraFollow.hpp"
+#include "render/TilemapRenderer.hpp"
 #include "ui/Text.hpp"
 
 #include "InputScript.hpp"
@@ -270,6 +271,24 @@ TEST_F(GameFlowScenario, TheSecurityWingLeadsToTheFacilityExit) {
     ASSERT_TRUE(RunUntil([&] { return rt->Scenes().ActiveSceneName() == "FacilityExit" && Player(); }, 600));
     Run(3);
     EXPECT_LT(Distance(PlayerAt(), Vec2{-10.0f, 0.0f}), 0.1f);
+}
+
+TEST_F(GameFlowScenario, TheSaveRoomsRoofHidesAroundThePlayerAndTheWallMapOpensTheLevelMap) {
+    ASSERT_NO_FATAL_FAILURE(Boot("FacilityExit"));
+    const auto* roof = rt->Find("SaveRoomRoof")->GetComponent<TilemapRenderer>();
+    EXPECT_TRUE(roof->Enabled());
+    WalkThrough({{-6.5f, 0.0f}, {-6.5f, -4.0f}});
+    EXPECT_FALSE(roof->Enabled()) << "the roof hides the player in the room";
+    WalkThrough({{-6.5f, 0.0f}});
+    EXPECT_TRUE(roof->Enabled());
+
+    WalkThrough({{-2.0f, 0.3f}});
+    Do("keyboard E");
+    ASSERT_TRUE(Active("MapCanvas/Map/Container"));
+    EXPECT_TRUE(Active("MapCanvas/Map/Container/Panel/YouAreHere"));
+    Do("keyboard Escape");
+    EXPECT_FALSE(Active("MapCanvas/Map/Container"));
+    EXPECT_FALSE(Active("HUD/PauseMenu/Panel")) << "the Esc that closed the map also paused";
 }
 
 struct EndingCase {

@@ -17,13 +17,28 @@
 #include "game/core/FreezeReasons.hpp"
 #include "game/core/KepGameManager.hpp"
 #include "game/core/KepLevelManager.hpp"
+#include "framework/character/InputManager.hpp"
+#include "game/flow/Camera2DDistanceOffset.hpp"
+#include "game/flow/GameMap.hpp"
 #include "game/flow/KepEndTransition.hpp"
 #include "game/flow/KeyBindings.hpp"
 #include "game/flow/LoadingScreenTips.hpp"
 #include "game/flow/OnboardingController.hpp"
 #include "game/flow/PauseAtInitialGame.hpp"
+#include "game/flow/PlayerResponse2D.hpp"
 #include "game/flow/RestrictedAreaChecker.hpp"
+#include "game/flow/SetPhysicsLayersMatrix.hpp"
+#include "game/flow/SortingOrderByY.hpp"
+#include "game/flow/TileMapViewBlocker.hpp"
+#include "engine/Log.hpp"
 #include "physics/CircleCollider2D.hpp"
+#include "physics/PhysicsWorld.hpp"
+#include "render/CameraFollow.hpp"
+#include "render/Material.hpp"
+#include "render/SpriteRenderer.hpp"
+#include "render/TilemapRenderer.hpp"
+#include "ui/CanvasGroup.hpp"
+#include "ui/RectTransform.hpp"
 #include "ui/Text.hpp"
 
 namespace kep {
@@ -306,6 +321,129 @@ TEST(KeyBindingsFile, AHandEditedFileCannotPutTwoButtonsOnOneKeyOrOnAFixedOne) {
     EXPECT_EQ(KeyBindings::ActionFor(prefs, "E"), "Interact");
     KeyBindings::ResetAll(prefs);
     EXPECT_FALSE(prefs.HasKey("Binding.Pause"));
+}
+
+// Sorting and view helpers.
+
+TEST(SortingOrderByY, MinusTenthsOfAWorldUnitTruncatedTowardZero) {
+    struct Case {
+        float y;
+        int order;
+    };
+    for (const Case c : {Case{1.25f, -12}, Case{2.5f, -25}, Case{-0.35f, 3}, Case{0.0f, 0}, Case{-0.05f, 0}})
+        EXPECT_EQ(SortingOrderByY::OrderFor(c.y), c.order) << c.y;
+    Runtime rt;
+    SceneObject& o = rt.CreateObject("Crate");
+    auto& sprite = o.AddComponent<SpriteRenderer>();
+    o.AddComponent<SortingOrderByY>();
+    o.GetTransform().SetPosition({0.0f, 2.5f, 0.0f});
+    rt.Tick(kStep);
+    EXPECT_EQ(sprite.sortingOrder, -25);
+}
+
+TEST_F(FlowFixture, AHighlightFollowsThePlayersContactsUntilDisabledThenKeepsItsLook) {
+    SceneObject& o = rt.CreateObject("Terminal");
+    auto& sprite = o.AddComponent<SpriteRenderer>();
+    auto& lit = o.AddComponent<HighlightOnPlayerResponse2D>();
+    auto& layer = o.AddComponent<SortingRendererOnPlayerResponse2D>();
+    auto on = std::make_shared<Material>();
+    auto off = std::make_shared<Material>();
+    lit.highlightMaterial = on;
+    lit.defaultMaterial = off;
+    int highlights = 0, defaults = 0;
+    lit.OnHighLight.Add([&] { ++highlights; });
+    lit.OnSetDefault.Add([&] { ++defaults; });
+    for (PlayerResponse2D* r : std::initializer_list<PlayerResponse2D*>{&lit, &layer}) r->player = LayerMask::FromNames({"Player"});
+    rt.Tick(kStep);
+
+    lit.OnTriggerEnter2D(*other);
+    EXPECT_EQ(highlights, 0) << "a crate is no player";
+    lit.OnTriggerEnter2D(*body);
+    lit.OnCollisionEnter2D(*second);  // collisions count like triggers
+    layer.OnTriggerEnter2D(*body);
+    EXPECT_EQ(sprite.sharedMaterial, on);
+    EXPECT_EQ(sprite.sortingLayerName, "Unlit");
+    lit.OnTriggerExit2D(*body);
+    EXPECT_EQ(sprite.sharedMaterial, on) << "the player still touches it with its other collider";
+    lit.OnCollisionExit2D(*second);
+    EXPECT_EQ(sprite.sharedMaterial, off);
+    EXPECT_EQ(highlights, 1);
+    EXPECT_EQ(defaults, 1);
+
+    lit.OnTriggerEnter2D(*body);
+    layer.DisableUse();
+    layer.OnTriggerExit2D(*body);
+    EXPECT_EQ(sprite.sortingLayerName, "Unlit") << "a disabled highlighter changed its look";
+}
+
+TEST_F(FlowFixture, ARoofHidesWhileThePlayerIsUnderIt) {
+    SceneObject& o = rt.CreateObject("Roof");
+    auto& tiles = o.AddComponent<TilemapRenderer>();
+    o.AddComponent<TileMapViewBlocker>().player = LayerMask::FromNames({"Player"});
+    auto* roof = o.GetComponent<TileMapViewBlocker>();
+    rt.Tick(kStep);
+    roof->OnTriggerEnter2D(*other);
+    EXPECT_TRUE(tiles.Enabled());
+    roof->OnTriggerEnter2D(*body);
+    roof->OnTriggerEnter2D(*second);
+    EXPECT_FALSE(tiles.Enabled());
+    roof->OnTriggerExit2D(*body);
+    EXPECT_FALSE(tiles.Enabled());
+    roof->OnTriggerExit2D(*second);
+    EXPECT_TRUE(tiles.Enabled());
+}
+
+TEST_F(FlowFixture, TheCameraLooksAheadTheWayLastMoved) {
+    auto& input = player->GetObject().AddComponent<InputManager>();
+    auto& rig = rt.CreateObject("Camera").AddComponent<CameraFollow>();
+    auto& look = rt.CreateObject("LookAhead").AddComponent<Camera2DDistanceOffset>();
+    look.virtualCamera = &rig;
+    look.xOffset = 2.0f;
+    look.yOffset = 1.0f;
+    input.ForceMovement({3.0f, 4.0f});
+    rt.Tick(kStep);
+    EXPECT_NEAR(rig.trackedObjectOffset.x, 1.2f, 1e-4f);
+    EXPECT_NEAR(rig.trackedObjectOffset.y, 0.8f, 1e-4f);
+    input.ForceMovement({0.0f, 0.0f});
+    rt.Tick(kStep);
+    EXPECT_NEAR(rig.trackedObjectOffset.x, 1.2f, 1e-4f) << "a released stick moved the view";
+}
+
+TEST_F(FlowFixture, TheLevelMapOpensWithTheMarkerAndASpotWithoutOneIsGuarded) {
+    auto& lonely = rt.CreateObject("WallMap").AddComponent<GameMapInteraction>();
+    rt.Tick(kStep);
+    lonely.ShowLevelMap();  // no map screen in the scene: nothing happens
+
+    SceneObject& screen = rt.CreateObject("MapScreen");
+    SceneObject& container = rt.CreateObject("Container");
+    container.SetActive(false);
+    auto& group = container.AddComponent<CanvasGroup>();
+    auto& icon = rt.CreateObject("Icon").AddComponent<RectTransform>();
+    auto& display = screen.AddComponent<GameMapUIDisplay>();
+    display.MapContainer = &group;
+    display.MyPositionIcon = &icon;
+    int opened = 0;
+    display.OnMapOpened.Add([&] { ++opened; });
+    auto& spot = rt.CreateObject("WallMap2").AddComponent<GameMapInteraction>();
+    spot.myPositionOnUIMap = {-64.0f, -12.0f};
+    rt.Tick(kStep);
+    spot.ShowLevelMap();
+    EXPECT_TRUE(container.ActiveSelf());
+    EXPECT_EQ(icon.anchoredPosition, (Vec2{-64.0f, -12.0f}));
+    EXPECT_EQ(opened, 1);
+    display.HideMap();
+    EXPECT_FALSE(container.ActiveSelf());
+}
+
+TEST(LayerSettings, LayerTwoStopsCollidingWithItselfAndNegativeLayerIdsReadAsNone) {
+    Runtime rt;
+    ASSERT_TRUE(PhysicsWorld::Of(rt).GetLayerCollision(2, 2));
+    rt.CreateObject("Setup").AddComponent<SetPhysicsLayersMatrix>();
+    EXPECT_FALSE(PhysicsWorld::Of(rt).GetLayerCollision(2, 2));
+    EXPECT_TRUE(PhysicsWorld::Of(rt).GetLayerCollision(2, 3));
+    EXPECT_EQ(LayerEventSetting{-5}.GetLayerID(), -1);
+    EXPECT_EQ(LayerEventSetting{0}.GetLayerID(), 0);
+    EXPECT_EQ(LayerEventSetting{7}.GetLayerID(), 7);
 }
 
 }  // namespace
