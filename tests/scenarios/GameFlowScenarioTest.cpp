@@ -329,5 +329,37 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingCase{"Lift", {{6.0f, 0.0f}, {6.0f, -5.2f}}, "End_Game", "Trapped"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The shipped scripts that take the shots of the endings and the settings still get there.
+struct ShotScript {
+    const char* file;
+    const char* scene;
+    long frames;
+    const char* shown;  // a UI object shown by the last frame
+};
+
+class ShotScripts : public GameFlowScenario, public ::testing::WithParamInterface<ShotScript> {};
+
+TEST_P(ShotScripts, ReachWhatTheyShow) {
+    const ShotScript& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Boot(c.scene));
+    std::string error;
+    auto script = app::LoadInputScript(c.file, error);
+    ASSERT_TRUE(script) << error;
+    players.push_back(std::make_unique<app::ScriptPlayer>(std::move(*script)));
+    frame = 0;
+    bool seen = false;
+    while (frame < c.frames) {
+        Run(1);
+        seen = seen || Active(c.shown);
+    }
+    EXPECT_TRUE(seen) << c.file << " never showed " << c.shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, ShotScripts,
+    ::testing::Values(ShotScript{"content/scripts/escape.txt", "FacilityExit", 339, "HUD/EndScreen/Panel"},
+                      ShotScript{"content/scripts/trapped.txt", "FacilityExit", 559, "HUD/EndScreen/Panel"},
+                      ShotScript{"content/scripts/settings.txt", "StartScreen", 99, "SettingsCanvas/Settings/Panel"}));
+
 }  // namespace
 }  // namespace kep
