@@ -223,12 +223,23 @@ TEST_F(GameFlowScenario, ARebindKeyIsUsedAndAKeyAnotherButtonHoldsIsRefused) {
         EXPECT_NE(TextOf("SettingsCanvas/Settings/Panel/Status").find(r.says), std::string::npos)
             << TextOf("SettingsCanvas/Settings/Panel/Status");
     }
+    // The other settings land in the store the rest of the game reads.
+    Do("click SettingsCanvas/Settings/Panel/MasterVolume");
+    EXPECT_NEAR(rt->GetPrefs().GetFloat(SettingsScreen::MasterVolumeKey, 1.0f), 0.5f, 0.05f);
+    EXPECT_FLOAT_EQ(rt->GetPrefs().GetFloat(SettingsScreen::EffectsVolumeKey, 1.0f), 1.0f);
+    EXPECT_EQ(rt->GetPrefs().GetInt(SettingsScreen::HouseAdvertsKey, -1), -1) << "house adverts are off until asked";
+    Do("click SettingsCanvas/Settings/Panel/HouseAdverts");
+    Do("click SettingsCanvas/Settings/Panel/Palette");
+    EXPECT_EQ(rt->GetPrefs().GetInt(SettingsScreen::HouseAdvertsKey, 0), 1);
+    EXPECT_EQ(rt->GetPrefs().GetInt(SettingsScreen::PaletteKey, 0), 1);
+    EXPECT_EQ(TextOf("SettingsCanvas/Settings/Panel/Palette/Label"), "Colour-blind palette: On");
     Do("click SettingsCanvas/Settings/Panel/Back");
     EXPECT_FALSE(Active("SettingsCanvas/Settings/Panel"));
 
     // The binding outlives the run, and in play E no longer saves while F does.
     ASSERT_NO_FATAL_FAILURE(Boot("StartScreen"));
     EXPECT_EQ(KeyBindings::KeyFor(rt->GetPrefs(), "Interact"), "F");
+    EXPECT_EQ(rt->GetPrefs().GetInt(SettingsScreen::HouseAdvertsKey, 0), 1);
     ASSERT_NO_FATAL_FAILURE(NewGame());
     Do("click OnboardingCanvas/Onboarding/Panel/Skip");
     WalkThrough({{-5.0f, 2.5f}, {-2.0f, 2.5f}});
