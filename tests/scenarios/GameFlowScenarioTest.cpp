@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "engine/SceneLoader.hpp"
 #include "engine/SceneObject.hpp"
 #include "framework/character/Character.hpp"
+#include "framework/save/SaveLoadManager.hpp"
 #include "game/GameTypes.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/flow/EndScreenController.hpp"
@@ -33,6 +35,7 @@
 
 #include "InputScript.hpp"
 #include "ScriptPlayer.hpp"
+#include "support/FaultyFileSystem.hpp"
 
 namespace kep {
 namespace {
@@ -193,6 +196,20 @@ TEST_F(GameFlowScenario, ANewGameOpensWithTheIntroductionWhoseEndIsRememberedByS
     ASSERT_NO_FATAL_FAILURE(NewGame());
     EXPECT_TRUE(Active(kOnboarding));
     EXPECT_FALSE(FirstPlayPause()->Initialized());
+}
+
+TEST_F(GameFlowScenario, ASaveThatDidNotReachTheDiskIsNotToastedAsSaved) {
+    ASSERT_NO_FATAL_FAILURE(NewGame());
+    Do("click OnboardingCanvas/Onboarding/Panel/Skip");
+    WalkThrough({{-5.0f, 2.5f}, {-2.0f, 2.5f}});
+    FaultyFileSystem full(RealFileSystem());
+    for (int n = 1; n <= 20; ++n) full.FailCall(FsCall::Write, n, ENOSPC);
+    SaveLoadManager::SetFileSystem(&full);
+    Do("keyboard E");
+    WaitForTheDisk();
+    SaveLoadManager::SetFileSystem(nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Active(kToast); }, 60));
+    EXPECT_EQ(TextOf(kToast), rt->Find("HUD/Toast")->GetComponent<KepGameSavedDisplayUI>()->failedMessage);
 }
 
 TEST_F(GameFlowScenario, SkippingHidesTheIntroductionAndPutsThePlayerAtTheStart) {
