@@ -96,10 +96,15 @@ void FeedKeyboard(InputSource& input, const Prefs& prefs, bool editingText) {
     input.SetAxis(
         "Vertical",
         game ? AxisFrom(k, SDL_SCANCODE_S, SDL_SCANCODE_DOWN, SDL_SCANCODE_W, SDL_SCANCODE_UP) : 0.0f);
+    auto held = [k](const std::string& key) {
+        const SDL_Scancode code = SDL_GetScancodeFromName(key.c_str());
+        return code != SDL_SCANCODE_UNKNOWN && k[code];
+    };
     for (const KeyBinding& binding : KeyBindings::Actions()) {
         const std::string key = KeyBindings::KeyFor(prefs, binding.action);
-        const SDL_Scancode code = SDL_GetScancodeFromName(key.c_str());
-        input.SetButton(binding.action, game && code != SDL_SCANCODE_UNKNOWN && k[code]);
+        // A modifier bound on one side works on both ("Left Shift" runs with the right one too).
+        const bool otherSide = key.rfind("Left ", 0) == 0 && held("Right " + key.substr(5));
+        input.SetButton(binding.action, game && (held(key) || otherSide));
     }
 }
 
