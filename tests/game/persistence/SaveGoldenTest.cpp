@@ -12,6 +12,7 @@
 
 #include "framework/save/PersistenceManager.hpp"
 #include "framework/save/SaveTestSupport.hpp"
+#include "game/flow/MMSaveLoadInitialPauseSettings.hpp"
 #include "game/persistence/MMGameSceneSettings.hpp"
 #include "inventory/SerializedInventory.hpp"
 
@@ -73,6 +74,7 @@ TEST_F(SaveGoldenTest, EveryRecordTypeUnderEveryMethodStillLoadsToTheSameValues)
     const auto equal = [](const auto& a, const auto& b) { return a == b; };
     for (SaveLoadMethods method : kAllMethods) {
         Golden(MMGameSceneSettings{"Level2", 3}, method, equal);
+        Golden(MMSaveLoadInitialPauseSettings{true}, method, equal);
         Golden(GoldenPersistence(), method, equal);
         Golden(GoldenInventory(), method, equal);
         // Every field kind a record may hold, so the encoding of each is held too.
