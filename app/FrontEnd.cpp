@@ -12,6 +12,9 @@
 #include "Gamepad.hpp"
 #include "GameSession.hpp"
 #include "ShotNames.hpp"
+#include "engine/Prefs.hpp"
+#include "engine/Runtime.hpp"
+#include "game/flow/KeyBindings.hpp"
 #include "render/DebugDraw.hpp"
 #include "render/FrameRenderer.hpp"
 #include "render/SdlPainter.hpp"
@@ -85,8 +88,9 @@ float AxisFrom(const Uint8* keys, SDL_Scancode minus1, SDL_Scancode minus2, SDL_
     return static_cast<float>(plus) - static_cast<float>(minus);
 }
 
-// The keyboard as the game's named buttons and axes; nothing while the UI takes typed text.
-void FeedKeyboard(InputSource& input, bool editingText) {
+// The keyboard as the game's named buttons and axes; nothing while the UI takes typed text. The
+// buttons follow the key bindings of the settings; a bound name SDL does not know presses nothing.
+void FeedKeyboard(InputSource& input, const Prefs& prefs, bool editingText) {
     const Uint8* k = SDL_GetKeyboardState(nullptr);
     const bool game = !editingText;
     input.SetAxis(
@@ -95,12 +99,16 @@ void FeedKeyboard(InputSource& input, bool editingText) {
     input.SetAxis(
         "Vertical",
         game ? AxisFrom(k, SDL_SCANCODE_S, SDL_SCANCODE_DOWN, SDL_SCANCODE_W, SDL_SCANCODE_UP) : 0.0f);
-    input.SetButton("Run", game && (k[SDL_SCANCODE_LSHIFT] || k[SDL_SCANCODE_RSHIFT]));
-    input.SetButton("Interact", game && k[SDL_SCANCODE_E]);
-    input.SetButton("Crouch", game && k[SDL_SCANCODE_C]);
-    input.SetButton("Inventory", game && k[SDL_SCANCODE_I]);
-    input.SetButton("Pause", game && k[SDL_SCANCODE_ESCAPE]);
-    input.SetButton("Action", game && k[SDL_SCANCODE_SPACE]);
+    auto held = [k](const std::string& key) {
+        const SDL_Scancode code = SDL_GetScancodeFromName(key.c_str());
+        return code != SDL_SCANCODE_UNKNOWN && k[code];
+    };
+    for (const KeyBinding& binding : KeyBindings::Actions()) {
+        const std::string key = KeyBindings::KeyFor(prefs, binding.action);
+        // A modifier bound on one side works on both ("Left Shift" runs with the right one too).
+        const bool otherSide = key.rfind("Left ", 0) == 0 && held("Right " + key.substr(5));
+        input.SetButton(binding.action, game && (held(key) || otherSide));
+    }
 }
 
 // Menus take the arrow keys, Enter and the pad while the game is paused or has no player (the start
@@ -201,6 +209,9 @@ int RunWindowed(const PlayOptions& options) {
                 case SDL_KEYDOWN:
                     if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12 && !e.key.repeat)
                         ToggleOverlayKey(debug, e.key.keysym.sym);
+                    // The key by name, for a settings screen waiting to rebind a button.
+                    if (!ui.IsEditingText() && !e.key.repeat)
+                        rt.Input().PressKey(SDL_GetScancodeName(e.key.keysym.scancode));
                     if (ui.IsEditingText()) {
                         if (e.key.keysym.sym == SDLK_BACKSPACE) ui.PressKey(UiKey::Backspace);
                         if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
@@ -235,7 +246,7 @@ int RunWindowed(const PlayOptions& options) {
             }
         }
         if (!running) break;
-        FeedKeyboard(rt.Input(), ui.IsEditingText());
+        FeedKeyboard(rt.Input(), rt.GetPrefs(), ui.IsEditingText());
         const PadState pad = pads.Read();
         FeedPad(pad, rt.Input(), ui.IsEditingText());
         if (!ui.IsEditingText() && MenusNavigable(rt))

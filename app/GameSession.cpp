@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "AlertMarkers.hpp"
 #include "EnemyOverlays.hpp"
 #include "Sound.hpp"
 #include "ZoneOverlay.hpp"
@@ -81,6 +82,7 @@ bool GameSession::Start(std::string& error) {
 
 void GameSession::InstallDrawing(FrameRenderer& renderer) {
     InstallZoneDrawing(*_runtime, renderer);
+    InstallAlertMarkers(renderer);
     InstallEnemyOverlays(*_runtime);
     InstallCaptions(*_runtime, renderer);
 }

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "engine/FileUtil.hpp"
+#include "game/flow/KeyBindings.hpp"
 
 namespace kep::app {
 namespace {
@@ -172,6 +173,12 @@ std::optional<std::string> ParseCommand(std::string_view line, const std::vector
             return "unknown key '" + c.name + "' (known: " + NameList(kUiKeys) + ")";
         return tooMany(1);
     }
+    if (command == "keyboard") {
+        c.kind = Kind::Keyboard;
+        c.name = std::string(RestAfter(line, 2));
+        if (!KeyBindings::IsKeyName(c.name)) return "keyboard needs a key name, as in '58 keyboard E'";
+        return std::nullopt;
+    }
     if (command == "shot") {
         c.kind = Kind::Shot;
         if (args >= 1) {
@@ -206,7 +213,7 @@ std::optional<std::string> ParseCommand(std::string_view line, const std::vector
         return tooMany(2);
     }
     return "unknown command '" + std::string(command) +
-           "' (known: press, hold, release, axis, click, drag, pointer, type, key, shot, quit, expect)";
+           "' (known: press, hold, release, axis, click, drag, pointer, type, key, keyboard, shot, quit, expect)";
 }
 
 }  // namespace

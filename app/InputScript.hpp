@@ -18,6 +18,9 @@
 //     56 type Hello there        typed text for the focused input field
 //     57 key Submit              Submit, Cancel or Backspace for the focused input field; Up, Down,
 //                                Left, Right step between menu controls and Submit clicks one
+//     58 keyboard E              a key of the keyboard pressed for one frame: the button bound to
+//                                it (the settings' key bindings) is pressed, and a settings screen
+//                                waiting for a key takes it
 //     60 shot                    a PNG of this frame (named after the frame)
 //     60 shot after-click        ... named after-click.png
 //     70 expect scene Level2     the run stops here with the frame and the game's state unless ...
@@ -45,7 +48,7 @@ struct ScriptTarget {
 };
 
 struct ScriptCommand {
-    enum class Kind { Press, Hold, Release, Axis, Click, Drag, Pointer, Type, Key, Shot, Quit, Expect };
+    enum class Kind { Press, Hold, Release, Axis, Click, Drag, Pointer, Type, Key, Keyboard, Shot, Quit, Expect };
     long frame = 1;
     Kind kind = Kind::Press;
     std::string name;      // button, axis, shot name, typed text, key; expect: scene, object, gone, near

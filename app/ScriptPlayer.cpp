@@ -11,6 +11,7 @@
 #include "engine/TypeRegistry.hpp"
 #include "framework/character/Character.hpp"
 #include "framework/character/Health.hpp"
+#include "game/flow/KeyBindings.hpp"
 #include "ui/RectTransform.hpp"
 #include "ui/UIEventSystem.hpp"
 
@@ -147,6 +148,14 @@ void ScriptPlayer::BeforeFrame(long frame, Runtime& runtime) {
             case Kind::Expect:
                 Check(c, frame, runtime);
                 break;
+            case Kind::Keyboard: {
+                input.PressKey(c.name);
+                const std::string action = KeyBindings::ActionFor(runtime.GetPrefs(), c.name);
+                if (action.empty()) break;
+                input.SetButton(action, true);
+                _releases.push_back({frame + 1, action});
+                break;
+            }
             case Kind::Shot:
             case Kind::Quit:
                 break;

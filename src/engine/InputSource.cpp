@@ -25,12 +25,20 @@ void InputSource::SetAxis(std::string_view name, float value) {
     _axes.push_back({std::string(name), value});
 }
 
+void InputSource::PressKey(std::string_view keyName) {
+    _keysPending.emplace_back(keyName);
+}
+
 void InputSource::Clear() {
     _buttons.clear();
     _axes.clear();
+    _keysPending.clear();
+    _keysPressed.clear();
 }
 
 void InputSource::Update() {
+    _keysPressed.swap(_keysPending);
+    _keysPending.clear();
     for (Button& b : _buttons) {
         const bool wasDown = b.state == ButtonState::Down || b.state == ButtonState::Pressed;
         if (b.pressLatched && !wasDown) {

@@ -15,6 +15,9 @@ public:
     void SetButton(std::string_view name, bool held);
     void SetAxis(std::string_view name, float value);
     void Clear();
+    // A physical key pressed (by its key name, "E", "Left Shift"), for code that asks which key
+    // the player pressed (rebinding); seen in KeysPressed() during the next frame only.
+    void PressKey(std::string_view keyName);
 
     void Update();
 
@@ -24,6 +27,7 @@ public:
     // Down or Pressed.
     [[nodiscard]] bool GetButton(std::string_view name) const;
     [[nodiscard]] float GetAxis(std::string_view name) const;
+    [[nodiscard]] const std::vector<std::string>& KeysPressed() const { return _keysPressed; }
 
 private:
     struct Button {
@@ -40,6 +44,8 @@ private:
     Button& FindOrAddButton(std::string_view name);
     std::vector<Button> _buttons;
     std::vector<Axis> _axes;
+    std::vector<std::string> _keysPending;
+    std::vector<std::string> _keysPressed;
 };
 
 }  // namespace kep

@@ -5,6 +5,7 @@
 #include "engine/Runtime.hpp"
 #include "engine/SceneObject.hpp"
 #include "render/Renderer.hpp"
+#include "render/SortingGroup.hpp"
 #include "render/SortingLayers.hpp"
 
 namespace kep {
@@ -134,7 +135,12 @@ void BuildDrawList(const Runtime& runtime, DrawList& out) {
         for (const auto& component : object.Components()) {
             auto* renderer = dynamic_cast<Renderer*>(component.get());
             if (!renderer || !renderer->IsActiveAndEnabled()) continue;
-            out.BeginItem(SortingLayers::SortIndex(renderer->sortingLayerName), renderer->sortingOrder);
+            const SortingGroup* group = renderer->GetComponentInParent<SortingGroup>();
+            if (group && !group->IsActiveAndEnabled()) group = nullptr;
+            if (group)
+                out.BeginItem(SortingLayers::SortIndex(group->sortingLayerName), group->sortingOrder);
+            else
+                out.BeginItem(SortingLayers::SortIndex(renderer->sortingLayerName), renderer->sortingOrder);
             renderer->Emit(out);
         }
         return true;

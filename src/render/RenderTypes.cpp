@@ -6,6 +6,7 @@
 #include "render/Lighting.hpp"
 #include "render/Material.hpp"
 #include "render/MeshRenderer.hpp"
+#include "render/SortingGroup.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "render/TilemapRenderer.hpp"
 
@@ -28,6 +29,7 @@ void RegisterRenderTypes(TypeRegistry& registry) {
     registry.Register<CameraFollow>("CameraFollow");
     registry.Register<DarkArea>("DarkArea");
     registry.Register<ConeLight>("ConeLight");
+    registry.Register<SortingGroup>("SortingGroup");
 }
 
 }  // namespace kep

@@ -81,12 +81,12 @@ void PaintImage(SdlPainter& painter, const UiDrawItem& item) {
     }
 }
 
-void PaintText(SdlPainter& painter, const UiDrawItem& item) {
+void PaintText(SdlPainter& painter, const UiDrawItem& item, float textScale) {
     const Text& text = *item.text;
     TextHAlign h = TextHAlign::Left;
     TextVAlign v = TextVAlign::Top;
     Align(text.alignment, h, v);
-    const float size = std::max(1.0f, static_cast<float>(text.fontSize) * item.scale);
+    const float size = std::max(1.0f, static_cast<float>(text.fontSize) * item.scale * textScale);
     const PixelRect r = ToPixels(item.rect);
     const FontFace face = FaceOf(text.font);
     if (!text.text.empty()) painter.TextInRect(text.text, r, size, item.color, h, v, true, face);
@@ -112,11 +112,13 @@ void PaintText(SdlPainter& painter, const UiDrawItem& item) {
 
 void PaintUi(SdlPainter& painter, Runtime& runtime) {
     UIEventSystem::Of(runtime).SetScreenSize(painter.OutputSize());
+    // The player's text size from the settings; kept within what the layouts can hold.
+    const float textScale = std::clamp(runtime.GetPrefs().GetFloat("TextScale", 1.0f), 0.5f, 2.0f);
     for (const UiDrawItem& item : BuildUiDrawList(runtime)) {
         if (item.image) {
             PaintImage(painter, item);
         } else if (item.text) {
-            PaintText(painter, item);
+            PaintText(painter, item, textScale);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "game/items/composed/ComposedItemInventory.hpp"
 #include "game/items/composed/DurabilityUseComponent.hpp"
 #include "game/items/composed/RandomizedDamageAttackUseComponent.hpp"
+#include "game/flow/MMSaveLoadInitialPauseSettings.hpp"
 #include "game/persistence/MMGameSceneSettings.hpp"
 #include "game/persistence/MMSaveLoadDungeonDoorSettings.hpp"
 #include "game/persistence/PersistentDropData.hpp"
@@ -129,6 +130,8 @@ inline const std::vector<RecordFuzzer>& GameRecordFuzzers() {
          [] { return RecordSeeds<KepPersistentDropData>(SeedDrops(), KepPersistentDropData{}); }},
         {PersistentDropData::RecordType, &RecordRoundTrips<PersistentDropData, &DropsPlanSafely<PersistentDropData>>,
          [] { return RecordSeeds<PersistentDropData>(SeedSingleFolderDrops()); }},
+        {MMSaveLoadInitialPauseSettings::RecordType, &RecordRoundTrips<MMSaveLoadInitialPauseSettings>,
+         [] { return RecordSeeds<MMSaveLoadInitialPauseSettings>(MMSaveLoadInitialPauseSettings{true}, MMSaveLoadInitialPauseSettings{}); }},
     };
     return table;
 }

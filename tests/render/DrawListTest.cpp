@@ -7,6 +7,7 @@
 #include "engine/SceneObject.hpp"
 #include "render/DrawList.hpp"
 #include "render/MeshRenderer.hpp"
+#include "render/SortingGroup.hpp"
 #include "render/SortingLayers.hpp"
 #include "render/SpriteRenderer.hpp"
 
@@ -41,6 +42,20 @@ TEST_F(DrawListTest, SortsByLayerThenOrderThenSceneOrder) {
     Square("d", "Background", 100, 0.4f);
     Square("e", "Default", 5, 0.5f);  // same key as b: after it, by scene order
     EXPECT_EQ(Ids(), (std::vector<float>{0.4f, 0.3f, 0.2f, 0.5f, 0.1f}));
+}
+
+TEST_F(DrawListTest, ASortingGroupSortsItsRenderersAsOneUnit) {
+    // A character (body over its shadow) grouped above a crate; each part's own key would
+    // interleave them with the crate.
+    SpriteRenderer& shadow = Square("shadow", "Background", 0, 0.1f);
+    Square("crate", "Objects", 0, 0.2f);
+    SpriteRenderer& body = Square("body", "Foreground", 0, 0.3f);
+    auto& group = shadow.GetObject().AddComponent<SortingGroup>();
+    group.sortingLayerName = "Characters";
+    body.GetObject().SetParent(&shadow.GetObject());
+    EXPECT_EQ(Ids(), (std::vector<float>{0.2f, 0.1f, 0.3f}));
+    group.SetEnabled(false);
+    EXPECT_EQ(Ids(), (std::vector<float>{0.1f, 0.2f, 0.3f}));
 }
 
 TEST_F(DrawListTest, DisabledRenderersAndInactiveObjectsDrawNothing) {

@@ -244,7 +244,8 @@ TEST_P(EveryLevel, HasTheDeathScreenAndThePauseMenu) {
     EXPECT_NE(rt.Find("HUD/PauseButton"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevel, ::testing::Values("Level1", "Level2", "StealthTest"));
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevel,
+                         ::testing::Values("Level1", "Level2", "StealthTest", "SecurityWing", "FacilityExit"));
 
 }  // namespace
 }  // namespace kep

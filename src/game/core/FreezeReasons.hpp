@@ -11,5 +11,6 @@ inline constexpr std::string_view RewardedAdvert = "RewardedAdvert";
 inline constexpr std::string_view FirstPlayPause = "FirstPlayPause";
 inline constexpr std::string_view DeathScreen = "DeathScreen";
 inline constexpr std::string_view Hiding = "Hiding";
+inline constexpr std::string_view Ending = "Ending";
 
 }  // namespace kep::FreezeReasons

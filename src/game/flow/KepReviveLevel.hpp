@@ -1,6 +1,7 @@
 #pragma once
 // Reloads the current level: the level's state comes back from the working save and the player
-// spawns at the level's point of entry (the stored one, if any), with the health a fresh spawn has.
+// spawns at the level's point of entry (the stored one, if any). A dead player is first given its
+// start health, so the "Save" that leaving the level raises never writes the moment of death.
 #include <string>
 
 #include "engine/Component.hpp"

@@ -7,7 +7,9 @@
 #include "framework/character/InputManager.hpp"
 #include "framework/managers/LevelManager.hpp"
 #include "game/core/KepGameManager.hpp"
+#include "game/flow/GameMap.hpp"
 #include "game/flow/KepReviveLevel.hpp"
+#include "game/flow/SettingsScreen.hpp"
 #include "inventory/InventoryInputManager.hpp"
 
 namespace kep {
@@ -25,6 +27,11 @@ void PauseMenuController::Update() {
     // Esc first closes the inventory screen; only a press nothing else took pauses.
     for (const InventoryInputManager* screen : GetRuntime().FindObjectsOfType<InventoryInputManager>())
         if (screen->HoldsPauseButton()) return;
+    // The settings screen and the level map over the menu take Esc to close themselves.
+    for (const SettingsScreen* settings : GetRuntime().FindObjectsOfType<SettingsScreen>())
+        if (settings->HoldsPauseButton()) return;
+    for (const GameMapUIDisplay* map : GetRuntime().FindObjectsOfType<GameMapUIDisplay>())
+        if (map->HoldsPauseButton()) return;
     TogglePause();
 }
 

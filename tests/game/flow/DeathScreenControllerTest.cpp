@@ -14,6 +14,7 @@
 #include "framework/managers/LevelManager.hpp"
 #include "game/GameTypes.hpp"
 #include "game/flow/DeathScreenController.hpp"
+#include "game/flow/KepReviveLevel.hpp"
 
 namespace kep {
 namespace {
@@ -113,6 +114,25 @@ TEST_F(DeathScreenControllerTest, ASecondReviveWithinTheInvincibilityEndsItOnTim
     controller->Revive();
     EXPECT_FALSE(health->Invulnerable);
     EXPECT_FLOAT_EQ(health->CurrentHealth, before);
+}
+
+TEST_F(DeathScreenControllerTest, AReviveThatReloadsTheLevelLeavesItWithALivingPlayer) {
+    ASSERT_NO_FATAL_FAILURE(Load("StealthTest"));
+    struct HealthAtSave : GameEventListener {
+        Runtime* rt = nullptr;
+        float health = -1.0f;
+        HealthAtSave() { GameEventManager::AddListener(this); }
+        ~HealthAtSave() override { GameEventManager::RemoveListener(this); }
+        void OnGameEvent(const GameEvent& e) override {
+            if (e.EventName == "Save") health = rt->FindWithTag("Player")->GetComponent<Health>()->CurrentHealth;
+        }
+    } atSave;
+    atSave.rt = rt.get();
+    PlayerHealth()->Kill();
+    Run(70);
+    KepReviveLevel& revive = rt->CreateObject("Revive").AddComponent<KepReviveLevel>();
+    revive.ReviveLevel();
+    EXPECT_FLOAT_EQ(atSave.health, PlayerHealth()->InitialHealth) << "the moment of death was saved";
 }
 
 }  // namespace

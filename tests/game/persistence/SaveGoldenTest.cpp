@@ -13,6 +13,7 @@
 #include "framework/save/PersistenceManager.hpp"
 #include "framework/save/SaveTestSupport.hpp"
 #include "game/items/composed/ComposedItemInventory.hpp"
+#include "game/flow/MMSaveLoadInitialPauseSettings.hpp"
 #include "game/persistence/MMGameSceneSettings.hpp"
 #include "game/facility/MainframeSaveLoadSettings.hpp"
 #include "game/facility/MMPowerGridSettings.hpp"
@@ -91,6 +92,7 @@ TEST_F(SaveGoldenTest, EveryRecordTypeUnderEveryMethodStillLoadsToTheSameValues)
     const auto equal = [](const auto& a, const auto& b) { return a == b; };
     for (SaveLoadMethods method : kAllMethods) {
         Golden(MMGameSceneSettings{"Level2", 3}, method, equal);
+        Golden(MMSaveLoadInitialPauseSettings{true}, method, equal);
         Golden(GoldenPersistence(), method, equal);
         Golden(GoldenInventory(), method, equal);
         Golden(GoldenComposedInventory(), method, equal);
