@@ -21,11 +21,14 @@ class MenuNavigation : public ShippedGameFixture {
     Button& ButtonAt(const char* path) { return *rt->Find(path)->GetComponent<Button>(); }
 };
 
-TEST_F(MenuNavigation, DownAndSubmitStartANewGameAndTheDisabledContinueIsSkipped) {
+TEST_F(MenuNavigation, ArrowsStepOverTheDisabledContinueAndSubmitStartsANewGame) {
     ASSERT_FALSE(ButtonAt("Menu/ContinueButton").IsInteractable()) << "no saved game yet";
     Key(UiKey::Down);
     EXPECT_EQ(ButtonAt("Menu/NewGameButton").CurrentState(), SelectionState::Highlighted);
-    Key(UiKey::Down);  // Continue cannot be reached while it is off
+    Key(UiKey::Down);  // past Continue, which cannot be reached while it is off
+    EXPECT_EQ(ButtonAt("Menu/SettingsButton").CurrentState(), SelectionState::Highlighted);
+    EXPECT_EQ(ButtonAt("Menu/NewGameButton").CurrentState(), SelectionState::Normal);
+    Key(UiKey::Up);
     EXPECT_EQ(ButtonAt("Menu/NewGameButton").CurrentState(), SelectionState::Highlighted);
     Key(UiKey::Submit);
     for (int i = 0; i < 300 && rt->Scenes().ActiveSceneName() != "Level1"; ++i) Run(1);
