@@ -18,6 +18,7 @@
 #include "game/ai/EnemyAiTypes.hpp"
 #include "game/items/ItemTypes.hpp"
 #include "game/flow/FlowTypes.hpp"
+#include "game/achievements/AchievementTypes.hpp"
 
 namespace kep {
 
@@ -39,6 +40,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterEnemyDecisionTypes(registry);
     RegisterItemTypes(registry);
     RegisterFlowTypes(registry);
+    RegisterAchievementTypes(registry);
 }
 
 void EnsureTypesRegistered() {
