@@ -44,7 +44,7 @@ void AchievementUI::Start() {
 }
 
 void AchievementUI::CreateButtons() {
-    if (!buttons.empty()) return;
+    if (!buttons.empty() || buttonPrefab.Empty()) return;
     AchievementManager* manager = AchievementManager::Instance();
     if (!manager) {
         Log::Warning("AchievementUI: no achievement manager; the window stays empty");
