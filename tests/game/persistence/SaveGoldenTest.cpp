@@ -12,6 +12,8 @@
 
 #include "framework/save/PersistenceManager.hpp"
 #include "framework/save/SaveTestSupport.hpp"
+#include "game/achievements/AchievementsRecord.hpp"
+#include "game/flow/PhotoCaptureSettings.hpp"
 #include "game/persistence/MMGameSceneSettings.hpp"
 #include "inventory/SerializedInventory.hpp"
 
@@ -75,6 +77,8 @@ TEST_F(SaveGoldenTest, EveryRecordTypeUnderEveryMethodStillLoadsToTheSameValues)
         Golden(MMGameSceneSettings{"Level2", 3}, method, equal);
         Golden(GoldenPersistence(), method, equal);
         Golden(GoldenInventory(), method, equal);
+        Golden(AchievementsSettings{{{"DailyPlayer", 1, true, true}, {"Runner", 7, false, false}}}, method, equal);
+        Golden(PhotoCaptureSettings{3, {"SecurityWing.CorridorWest", "SecurityWing.NorthEast"}}, method, equal);
         // Every field kind a record may hold, so the encoding of each is held too.
         Golden(SampleEveryKind(), method,
                [](const EveryKind& a, const EveryKind& b) { return SameBits(a, b); });
