@@ -67,6 +67,8 @@ void AchievementUI::CreateButtons() {
             rect->anchoredPosition = {static_cast<float>(index % perRow) * (tileSize.x + tileSpacing.x),
                                       static_cast<float>(index / perRow) * (tileSize.y + tileSpacing.y)};
         }
+        // Named after its achievement, so scripts and tests can reach each tile by path.
+        object->SetName(record->achievementID);
         tile->achievement = record;
         // Drawn now: the records were sorted (and their update events raised) before the tiles existed.
         tile->UpdateUI();
