@@ -14,6 +14,13 @@
 
 namespace kep {
 
+void AchievementTracker::Awake() {
+    // Beside a manager that lost to the run's first one, it would count everything twice until its
+    // object is gone at the end of the frame.
+    if (const auto* manager = GetObject().GetComponent<AchievementManager>(); manager && manager->IsDuplicate())
+        SetEnabled(false);
+}
+
 void AchievementTracker::OnEnable() {
     using Self = AchievementTracker;
     EventManager::EventTriggerByName.Subscribe({this, static_cast<void (Self::*)(std::string_view)>(&Self::GameEvent)});

@@ -49,6 +49,7 @@ class AchievementTracker : public Behaviour, public HealthChangeEventListener, p
     [[nodiscard]] bool SurvivalTimerRunning() const { return static_cast<bool>(_survivalTimerCoroutine); }
     [[nodiscard]] bool RunningRoutineActive() const { return static_cast<bool>(_runnerCoroutine); }
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;

@@ -79,6 +79,12 @@ void AchievementsSaveLoadSettings::DeleteSave() {
     SaveLoadManager::DeleteSave(SaveFileName(), FolderName);
 }
 
+void AchievementsSaveLoadSettings::Awake() {
+    // Beside a manager that lost to the run's first one: that one's saver does the work.
+    if (const auto* manager = GetObject().GetComponent<AchievementManager>(); manager && manager->IsDuplicate())
+        SetEnabled(false);
+}
+
 void AchievementsSaveLoadSettings::OnEnable() {
     GameEventManager::AddListener(this);
     EventManager::EventTriggerByNameAndName.Subscribe({this, &AchievementsSaveLoadSettings::OnAchievementEvent});

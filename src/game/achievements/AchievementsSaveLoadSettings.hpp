@@ -40,6 +40,7 @@ class AchievementsSaveLoadSettings : public Behaviour, public GameEventListener 
     virtual void DeleteSave();
     virtual void InitializeSaveLoadMethod();
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;

@@ -48,6 +48,12 @@ void PhotoClickSaveLoadSettings::SetToDefault() {
     }
 }
 
+void PhotoClickSaveLoadSettings::Awake() {
+    // Beside a photo manager that lost to the run's first one: that one's saver does the work.
+    if (const auto* manager = GetObject().GetComponent<PhotoClickManager>(); manager && manager->IsDuplicate())
+        SetEnabled(false);
+}
+
 void PhotoClickSaveLoadSettings::OnGameEvent(const GameEvent& gameEvent) {
     const std::string& name = gameEvent.EventName;
     if (name == "Save")

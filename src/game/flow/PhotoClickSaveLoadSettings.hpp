@@ -19,6 +19,7 @@ class PhotoClickSaveLoadSettings : public KepSaver<PhotoCaptureSettings> {
     void SaveSettings();
     void LoadSettings();
     void SetToDefault() override;
+    void Awake() override;
     void OnGameEvent(const GameEvent& gameEvent) override;
 };
 
