@@ -27,6 +27,7 @@ void AchievementUI::OnEnable() {
     EventManager::EventTriggerByName.Subscribe({this, kByName});
     EventManager::EventTriggerByNameAndBool.Subscribe({this, kByBool});
     EventManager::EventTriggerByNameAndName.Subscribe({this, kByNameAndName});
+    GameFlowEventManager::AddListener(this);
     _listening = true;
 }
 
@@ -35,6 +36,7 @@ void AchievementUI::OnDisable() {
     EventManager::EventTriggerByName.Unsubscribe({this, kByName});
     EventManager::EventTriggerByNameAndBool.Unsubscribe({this, kByBool});
     EventManager::EventTriggerByNameAndName.Unsubscribe({this, kByNameAndName});
+    GameFlowEventManager::RemoveListener(this);
     _listening = false;
     if (CanvasGroup* panel = errorMessagePanel.Get()) panel->SetAlpha(0.0f);
 }
@@ -120,6 +122,10 @@ void AchievementUI::HideWindow() {
 bool AchievementUI::WindowShown() const {
     const CanvasGroup* group = parent.Get();
     return group && group->alpha > 0.0f;
+}
+
+void AchievementUI::OnGameFlowEvent(const GameFlowEvent& event) {
+    if (event.EventType == GameFlowEventType::UnPause) HideWindow();
 }
 
 void AchievementUI::GameEvent(std::string_view eventName) {

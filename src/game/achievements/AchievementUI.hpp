@@ -3,7 +3,8 @@
 // laid out from the top left of buttonParent downwards in `columns` columns of tileSize), shown and hidden with "ShowAchievements" /
 // "HideAchievements", kept up to date by the manager's events, and a message line for claims that
 // were refused. A message stays displayDuration seconds (unscaled, so it also counts in the pause
-// menu); a newer message restarts that time instead of being hidden by the older one's end.
+// menu); a newer message restarts that time instead of being hidden by the older one's end. Leaving
+// the pause menu closes the window too, so it never stays over a running game.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "engine/PrefabRef.hpp"
 #include "engine/Routine.hpp"
 #include "engine/Vec.hpp"
+#include "framework/GameFlowEvent.hpp"
 
 namespace kep {
 
@@ -23,7 +25,7 @@ class AchievementThumbnailButton;
 class CanvasGroup;
 class Text;
 
-class AchievementUI : public Behaviour {
+class AchievementUI : public Behaviour, public GameFlowEventListener {
   public:
     static void Reflect(TypeBuilder<AchievementUI>& t);
 
@@ -52,6 +54,8 @@ class AchievementUI : public Behaviour {
     void GameEvent(std::string_view eventName);
     void GameEvent(std::string_view eventName, bool state);
     void GameEvent(std::string_view eventName, std::string_view achievementID);
+
+    void OnGameFlowEvent(const GameFlowEvent& event) override;
 
     void OnEnable() override;
     void OnDisable() override;

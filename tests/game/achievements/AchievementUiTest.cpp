@@ -98,6 +98,9 @@ TEST_F(AchievementUiTest, AWindowMessageIsNotCutShortByAnEarlierOne) {
     EXPECT_EQ(panel.alpha, 0.0f);
     EventManager::OnEventTriggerByName("HideAchievements");
     EXPECT_FALSE(window.WindowShown());
+    EventManager::OnEventTriggerByName("ShowAchievements");
+    GameFlowEvent::Trigger(GameFlowEventType::UnPause);
+    EXPECT_FALSE(window.WindowShown()) << "leaving the pause menu closes it";
 }
 
 class PopupTest : public AchievementUiTest {
