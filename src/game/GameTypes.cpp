@@ -21,6 +21,7 @@
 #include "game/crafting/CraftingTypes.hpp"
 #include "game/facility/FacilityTypes.hpp"
 #include "game/dialogue/DialogueTypes.hpp"
+#include "game/achievements/AchievementTypes.hpp"
 
 namespace kep {
 
@@ -45,6 +46,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterCraftingTypes(registry);
     RegisterFacilityTypes(registry);
     RegisterDialogueTypes(registry);
+    RegisterAchievementTypes(registry);
 }
 
 void EnsureTypesRegistered() {

@@ -17,6 +17,7 @@
 #include "framework/managers/LevelManager.hpp"
 #include "framework/save/PersistenceManager.hpp"
 #include "framework/save/SaveLoadManager.hpp"
+#include "game/achievements/AchievementsRecord.hpp"
 #include "framework/zones/ButtonActivatedZone.hpp"
 #include "game/GameTypes.hpp"
 #include "game/core/GameStartController.hpp"
@@ -276,7 +277,7 @@ TEST_F(SaveFlowScenario, NewGameDeletesTheSaveAndLeavesThePermanentFoldersAlone)
     // Folders no part of the save lifecycle touches.
     SaveLoadManager::SetMethod(SaveLoadMethods::Binary);
     ASSERT_TRUE(SaveLoadManager::Save(Marker{7}, "Inventory.inventory", "PermanentData/"));
-    ASSERT_TRUE(SaveLoadManager::Save(Marker{8}, "Achievements.QDX", "Data/"));
+    ASSERT_TRUE(SaveLoadManager::Save(AchievementsSettings{{{"Runner", 3, false, false}}}, "Achievements.QDX", "Data/"));
     ASSERT_TRUE(SaveLoadManager::Save(Marker{9}, "TestObject.testObject", "MMTest/"));
     QuitAndRestart();
 

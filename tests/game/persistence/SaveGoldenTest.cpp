@@ -14,6 +14,8 @@
 #include "framework/save/SaveTestSupport.hpp"
 #include "game/items/composed/ComposedItemInventory.hpp"
 #include "game/flow/MMSaveLoadInitialPauseSettings.hpp"
+#include "game/achievements/AchievementsRecord.hpp"
+#include "game/flow/PhotoCaptureSettings.hpp"
 #include "game/persistence/MMGameSceneSettings.hpp"
 #include "game/facility/MainframeSaveLoadSettings.hpp"
 #include "game/facility/MMPowerGridSettings.hpp"
@@ -106,6 +108,8 @@ TEST_F(SaveGoldenTest, EveryRecordTypeUnderEveryMethodStillLoadsToTheSameValues)
         PersistentDropData singleFolder;
         singleFolder.Append({4.0f, 2.0f, 0.0f}, "Rattle", 1);
         Golden(singleFolder, method, equal);
+        Golden(AchievementsSettings{{{"DailyPlayer", 1, true, true}, {"Runner", 7, false, false}}}, method, equal);
+        Golden(PhotoCaptureSettings{3, {"SecurityWing.CorridorWest", "SecurityWing.NorthEast"}}, method, equal);
         // Every field kind a record may hold, so the encoding of each is held too.
         Golden(SampleEveryKind(), method,
                [](const EveryKind& a, const EveryKind& b) { return SameBits(a, b); });
