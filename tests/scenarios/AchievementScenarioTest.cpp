@@ -64,6 +64,9 @@ class AchievementScenario : public ShippedGameFixture {
             Frames(1);
         ASSERT_EQ(rt->Scenes().ActiveSceneName(), "Level1");
         Frames(30);
+        // A new game opens with the introduction, which lies over the HUD until skipped.
+        if (rt->Find("OnboardingCanvas/Onboarding/Panel/Skip"))
+            Play("1 click OnboardingCanvas/Onboarding/Panel/Skip\n10 quit\n");
     }
     AchievementSO& Achievement(const char* id) {
         AchievementManager* m = AchievementManager::Instance();
@@ -90,7 +93,11 @@ TEST_F(AchievementScenario, RunnerRewardIsClaimedFromThePauseMenuAndKeptAfterANe
     auto* stash = dynamic_cast<PermanentInventoryKep*>(Inventory::Find(*rt, "StashInventory", "Player1"));
     ASSERT_NE(stash, nullptr);
     const int before = stash->QuantityOf("Battery");
-    for (int run = 0; run < 4 && !Achievement("Runner").IsComplete(); ++run) Play(Pace(3, true));
+    // Stamina runs out in a few seconds of running: walk between runs to get it back.
+    for (int run = 0; run < 12 && !Achievement("Runner").IsComplete(); ++run) {
+        Play(Pace(3, true));
+        Play(Pace(5, false));
+    }
     ASSERT_TRUE(Achievement("Runner").IsComplete()) << Achievement("Runner").currentProgress;
     EXPECT_EQ(Achievement("Runner").currentProgress, 20);
 
