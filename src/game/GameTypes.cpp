@@ -18,6 +18,8 @@
 #include "game/ai/EnemyAiTypes.hpp"
 #include "game/items/ItemTypes.hpp"
 #include "game/flow/FlowTypes.hpp"
+#include "game/services/ServiceTypes.hpp"
+#include "mobile/MobileTypes.hpp"
 
 namespace kep {
 
@@ -39,6 +41,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterEnemyDecisionTypes(registry);
     RegisterItemTypes(registry);
     RegisterFlowTypes(registry);
+    RegisterServiceTypes(registry);
 }
 
 void EnsureTypesRegistered() {
@@ -51,6 +54,7 @@ void EnsureTypesRegistered() {
         RegisterFrameworkTypes(registry);
         RegisterInventoryTypes(registry);
         RegisterSensorTypes(registry);
+        RegisterMobileTypes(registry);
         RegisterGameTypes(registry);
         return true;
     }();
