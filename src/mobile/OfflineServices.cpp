@@ -90,6 +90,7 @@ class PromptRating : public IRatingService {
     explicit PromptRating(Runtime& runtime) : _runtime(runtime) {}
 
     void IncreaseCustomEvents() override {
+        if (!Enabled(_runtime)) return;
         Prefs& prefs = _runtime.GetPrefs();
         prefs.SetInt(kRatingEventsKey, prefs.GetInt(kRatingEventsKey, 0) + 1);
         prefs.Save();
