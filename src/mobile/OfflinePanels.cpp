@@ -49,7 +49,7 @@ void HouseAdvertPanels::Reflect(TypeBuilder<HouseAdvertPanels>& t) {
 void HouseAdvertPanels::OpenInterstitial(const std::string& note) {
     _interstitialOpen = true;
     _interstitialElapsed = 0.0f;
-    SetText(interstitialText, "KEP - a house advert\n" + note);
+    SetText(interstitialText, "KEP - find the way out\nA house advert (" + note + ")");
     SetActive(interstitialPanel, true);
     Update();
 }
@@ -58,7 +58,7 @@ void HouseAdvertPanels::OpenRewarded(const std::string& note, std::function<void
     _rewardedOpen = true;
     _rewardedElapsed = 0.0f;
     _rewardedDone = std::move(done);
-    SetText(rewardedText, "Watch to the end for your reward\n" + note);
+    SetText(rewardedText, "Watch to the end for your reward\nA house advert (" + note + ")");
     SetActive(rewardedPanel, true);
     Update();
 }

@@ -41,10 +41,13 @@ class ShippedGameFixture : public ::testing::Test {
         RuntimeOptions options;
         options.dataDirectory = dataDir;
         rt = std::make_unique<Runtime>(options);
+        OnRuntimeCreated();
         ASSERT_GT(RegisterContentScenes(rt->Scenes(), "content"), 0);
         ASSERT_TRUE(rt->Scenes().LoadSceneNow("StartScreen"));
         Run(2);
     }
+    // Before the start screen loads: where a test installs its platform services or settings.
+    virtual void OnRuntimeCreated() {}
     void QuitAndRestart() {
         rt->Quit();
         rt.reset();

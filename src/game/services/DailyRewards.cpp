@@ -3,6 +3,7 @@
 #include "engine/Log.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/TypeRegistry.hpp"
+#include "game/services/LaunchOnce.hpp"
 #include "mobile/MobileServices.hpp"
 
 namespace kep {
@@ -25,6 +26,7 @@ void DailyRewards::OnDestroy() { mobile::MobileServices::Of(GetRuntime()).Calend
 void DailyRewards::ShowCalender() { mobile::MobileServices::Of(GetRuntime()).Calendar().ShowCalendar(); }
 
 void DailyRewards::ShowCalenderWhenDue() {
+    if (!LaunchOnce::First(GetRuntime(), "DailyRewards.ShowCalenderWhenDue")) return;
     mobile::IDailyRewardCalendar& calendar = mobile::MobileServices::Of(GetRuntime()).Calendar();
     if (calendar.IsRewardDue()) calendar.ShowCalendar();
 }

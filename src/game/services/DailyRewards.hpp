@@ -1,6 +1,7 @@
 #pragma once
 // Opens the daily-reward calendar and hears its day buttons. ShowCalenderWhenDue opens it only
-// while today's reward is unclaimed, so the start screen offers it once a day.
+// while today's reward is unclaimed, and once a launch: the start screen offers it once a day
+// without nagging each time the player comes back to the title.
 #include <string>
 #include <string_view>
 

@@ -4,6 +4,7 @@
 #include "engine/TypeRegistry.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/core/EventNames.hpp"
+#include "game/services/LaunchOnce.hpp"
 
 namespace kep {
 
@@ -11,6 +12,7 @@ void RateUs::Reflect(TypeBuilder<RateUs>& t) {
     t.Operation("IncreasePopupEvent", &RateUs::IncreasePopupEvent);
     t.Operation("ShowPopup", &RateUs::ShowPopup);
     t.Operation("ForceShowPopup", &RateUs::ForceShowPopup);
+    t.Operation("CountLaunch", &RateUs::CountLaunch);
 }
 
 mobile::IRatingService& RateUs::Rating() { return mobile::MobileServices::Of(GetRuntime()).Rating(); }
@@ -26,6 +28,10 @@ void RateUs::OnDisable() { Rating().SetAnswerListener(nullptr); }
 void RateUs::IncreasePopupEvent() {
     Rating().IncreaseCustomEvents();
     if (Rating().ShouldShowPopup()) Rating().ShowPopup();
+}
+
+void RateUs::CountLaunch() {
+    if (LaunchOnce::First(GetRuntime(), "RateUs.CountLaunch")) IncreasePopupEvent();
 }
 
 void RateUs::ShowPopup() { Rating().ShowPopup(); }

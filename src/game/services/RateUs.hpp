@@ -15,6 +15,8 @@ class RateUs : public Behaviour {
 
     // One more event towards the prompt; shows it when the service says it may show now.
     void IncreasePopupEvent();
+    // IncreasePopupEvent once a launch, however often the start screen opens.
+    void CountLaunch();
     void ShowPopup();
     void ForceShowPopup();
 

@@ -104,6 +104,32 @@ TEST_F(AdvertManagerTest, TheBreakTimePopupRunsOnUnscaledTimeAndASecondRequestSt
     EXPECT_FALSE(manager->InterstitialRunning());
 }
 
+TEST_F(AdvertManagerTest, WithoutANetworkThePopupBlocksUntilARetrySucceedsOrTheGameQuits) {
+    auto& ui = rt.CreateObject("Popups").AddComponent<ADUIController>();
+    auto& group = rt.CreateObject("NoNetwork").AddComponent<CanvasGroup>();
+    group.Hide();
+    ui.internetConnectivityPopup = Ref<CanvasGroup>(group);
+    manager->internetRequired = true;
+    platform.reachability->answer = mobile::NetworkReachability::NotReachable;
+    manager->CheckInternetConnection();
+    EXPECT_TRUE(ui.InternetConnectivityPopupShown());
+    ui.RetryInternetConnection();
+    EXPECT_TRUE(ui.InternetConnectivityPopupShown());
+    platform.reachability->answer = mobile::NetworkReachability::ReachableViaCarrierDataNetwork;
+    ui.RetryInternetConnection();
+    EXPECT_FALSE(ui.InternetConnectivityPopupShown());
+
+    platform.reachability->answer = mobile::NetworkReachability::NotReachable;
+    manager->forceClose = true;
+    LogCapture log;
+    manager->CheckInternetConnection();
+    RunSeconds(0.9f);
+    EXPECT_FALSE(rt.IsQuitting());
+    RunSeconds(0.2f);
+    EXPECT_TRUE(rt.IsQuitting());
+    EXPECT_TRUE(log.Contains("Quitting App"));
+}
+
 class RewardedTest : public AdvertManagerTest {
   protected:
     RewardedTest() {
