@@ -10,6 +10,7 @@
 #include "game/services/KepADManager.hpp"
 #include "inventory/Inventory.hpp"
 #include "ui/Button.hpp"
+#include "ui/CanvasGroup.hpp"
 #include "ui/Text.hpp"
 
 namespace kep {
@@ -62,7 +63,10 @@ void RewardADCallbackBase::Update() {
     Button* button = callbackButton.Get();
     if (!button) return;
     ADManager* manager = ADManager::Instance();
-    button->SetInteractable(manager && manager->RewardedAdvertReady() && CanGrant());
+    const bool offered = manager && manager->RewardedAdvertReady() && CanGrant();
+    button->SetInteractable(offered);
+    // A button that cannot be used (adverts switched off, say) is out of the player's way.
+    if (CanvasGroup* group = button->GetObject().GetComponent<CanvasGroup>()) offered ? group->Show() : group->Hide();
 }
 
 void RewardADCallbackBase::OnDisable() {

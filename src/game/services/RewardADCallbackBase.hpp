@@ -2,7 +2,8 @@
 // A button that plays a rewarded advert. A completed advert runs OnADSuccess and starts a cool-down
 // (the button off, its text counting down as "00:04"); an advert closed early grants nothing.
 // The button is offered (interactable) only while an advert could play and the reward has
-// somewhere to go (CanGrant), so a player never watches an advert for nothing.
+// somewhere to go (CanGrant), so a player never watches an advert for nothing; a CanvasGroup on the
+// button's object hides it while it is not offered.
 #include <memory>
 #include <string>
 
