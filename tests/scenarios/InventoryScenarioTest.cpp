@@ -32,41 +32,11 @@ class InventoryScenario : public ShippedGameFixture {
   protected:
     InventoryScenario() : ShippedGameFixture("kep-inventory-scenario") {}
 
-    void Click(const std::string& path) {
-        SceneObject* o = rt->Find(path);
-        ASSERT_NE(o, nullptr) << path;
-        ASSERT_TRUE(UIEventSystem::Of(*rt).ClickOn(*o)) << path;
-        Run(2);
-    }
     void InLevel1After(const char* button) {
         Click(std::string("Menu/") + button);
         for (int i = 0; i < 600 && rt->Scenes().ActiveSceneName() != "Level1"; ++i) Run(1);
         ASSERT_EQ(rt->Scenes().ActiveSceneName(), "Level1");
         Run(40);  // the intro fade
-    }
-    void Press(const char* button) {
-        rt->Input().SetButton(button, true);
-        Run(1);
-        rt->Input().SetButton(button, false);
-        Run(2);
-    }
-    Vec3 PlayerAt() { return rt->FindWithTag("Player")->GetTransform().Position(); }
-    // Steers with the movement axes, one axis at a time, until within `near` of the point.
-    void WalkTo(float x, float y, bool xFirst = true) {
-        for (int leg = 0; leg < 2; ++leg) {
-            const bool alongX = (leg == 0) == xFirst;
-            for (int i = 0; i < 400; ++i) {
-                const Vec3 p = PlayerAt();
-                const float d = alongX ? x - p.x : y - p.y;
-                if (std::fabs(d) < 0.15f) break;
-                rt->Input().SetAxis(alongX ? "Horizontal" : "Vertical", d > 0 ? (std::fabs(d) < 0.5f ? 0.3f : 1.0f)
-                                                                               : (std::fabs(d) < 0.5f ? -0.3f : -1.0f));
-                Run(1);
-            }
-            rt->Input().SetAxis("Horizontal", 0);
-            rt->Input().SetAxis("Vertical", 0);
-            Run(2);
-        }
     }
     Inventory& Main() { return *Inventory::Find(*rt, "MainInventory", "Player1"); }
     Inventory& Stash() { return *Inventory::Find(*rt, "StashInventory", "Player1"); }

@@ -62,18 +62,6 @@ class MobileServicesScenario : public ShippedGameFixture {
         QuitAndRestart();
     }
 
-    void Click(const std::string& path) {
-        SceneObject* o = rt->Find(path);
-        ASSERT_NE(o, nullptr) << path;
-        ASSERT_TRUE(UIEventSystem::Of(*rt).ClickOn(*o)) << path;
-        Run(2);
-    }
-    void Press(const char* button) {
-        rt->Input().SetButton(button, true);
-        Run(1);
-        rt->Input().SetButton(button, false);
-        Run(2);
-    }
     [[nodiscard]] bool Shown(const char* path) const {
         SceneObject* o = rt->Find(path);
         return o && o->ActiveInHierarchy();
@@ -97,23 +85,6 @@ class MobileServicesScenario : public ShippedGameFixture {
         for (int i = 0; i < 600 && rt->Scenes().ActiveSceneName() != "StartScreen"; ++i) Run(1);
         ASSERT_EQ(rt->Scenes().ActiveSceneName(), "StartScreen");
         Run(10);
-    }
-    Vec3 PlayerAt() { return rt->FindWithTag("Player")->GetTransform().Position(); }
-    void WalkTo(float x, float y) {
-        for (int leg = 0; leg < 2; ++leg) {
-            const bool alongX = leg == 0;
-            for (int i = 0; i < 400; ++i) {
-                const Vec3 p = PlayerAt();
-                const float d = alongX ? x - p.x : y - p.y;
-                if (std::fabs(d) < 0.15f) break;
-                const float speed = std::fabs(d) < 0.5f ? 0.3f : 1.0f;
-                rt->Input().SetAxis(alongX ? "Horizontal" : "Vertical", d > 0 ? speed : -speed);
-                Run(1);
-            }
-            rt->Input().SetAxis("Horizontal", 0);
-            rt->Input().SetAxis("Vertical", 0);
-            Run(2);
-        }
     }
 
     bool switchedOn = true;
