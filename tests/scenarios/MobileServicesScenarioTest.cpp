@@ -18,6 +18,7 @@
 #include "game/services/ADManager.hpp"
 #include "game/services/ADUIController.hpp"
 #include "game/services/GDPRPopupUI.hpp"
+#include "game/services/PrivacyPolicy.hpp"
 #include "inventory/Inventory.hpp"
 #include "mobile/OfflineServices.hpp"
 #include "mobile/ScriptedServices.hpp"
@@ -133,6 +134,22 @@ TEST_F(MobileServicesScenario, ConsentIsAskedOnTheFirstRunStoredAndRespectedAfte
 
     Boot(true);
     EXPECT_EQ(platform.adverts->consent, false) << "the stored answer reaches the platform";
+}
+
+TEST_F(MobileServicesScenario, ThePrivacyLinkOpensTheShippedPageAndRefusesAnAddressThatIsNoWebPage) {
+    Boot(true);
+    ASSERT_TRUE(ConsentShown());
+    const std::string link = "MobileServices/ConsentPopup/Box/Privacy";
+    Click(link);
+    EXPECT_EQ(platform.browser->opened, std::vector<std::string>{"https://kep-game.example/privacy"});
+    // What a level designer's typo or a hostile file would put there.
+    auto* policy = rt->Find("MobileServices/ConsentPopup")->GetComponent<PrivacyPolicy>();
+    policy->policyURL = "file:///etc/passwd";
+    LogCapture log;
+    Click(link);
+    EXPECT_EQ(platform.browser->opened.size(), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(ConsentShown()) << "the question is still there to answer";
 }
 
 TEST_F(MobileServicesScenario, TheDailyRewardShowsOnceADayAndItsStreakFollowsTheDate) {

@@ -26,7 +26,9 @@ class KepADManager : public ADManager {
     bool appStartFlag = false;
 
     void TryShowInterstitial() override;
-    // The entry of the rewarded buttons; a new request replaces the remembered listener.
+    // The entry of the rewarded buttons; a new request replaces the remembered listener. The
+    // plain form (scene data) asks for an advert without a listener.
+    using ADManager::ShowRewardAD;
     void ShowRewardAD(RewardADCallbackBase* caller);
     void OnRewardADUnavailable() override;
     void OnAdComplete(bool complete) override;
