@@ -20,9 +20,10 @@ namespace {
 
 bool Enabled(Runtime& runtime) { return runtime.GetPrefs().GetInt(kServicesEnabledKey, 0) == 1; }
 
+// Active ones only: a copy that is on its way out (a second advert manager's, say) is switched off.
 template <class Panel>
 Panel* PanelOf(Runtime& runtime) {
-    return runtime.FindObjectOfType<Panel>(true);
+    return runtime.FindObjectOfType<Panel>(false);
 }
 
 class HouseAdverts : public IAdvertsService {
@@ -49,18 +50,24 @@ class HouseAdverts : public IAdvertsService {
     }
     void ShowBanner(BannerPosition, BannerType type) override {
         if (!Enabled(_runtime) || !_consent) return;
-        if (HouseAdvertPanels* panels = PanelOf<HouseAdvertPanels>(_runtime)) panels->SetBanner(true, type, Note());
+        if (HouseAdvertPanels* panels = Panels()) panels->SetBanner(true, type, Note());
     }
     void HideBanner() override {
-        if (HouseAdvertPanels* panels = PanelOf<HouseAdvertPanels>(_runtime))
-            panels->SetBanner(false, BannerType::Banner, Note());
+        if (HouseAdvertPanels* panels = Panels()) panels->SetBanner(false, BannerType::Banner, Note());
     }
 
   private:
     [[nodiscard]] HouseAdvertPanels* Ready() const {
         if (!_initialized || !_consent || !Enabled(_runtime)) return nullptr;
-        HouseAdvertPanels* panels = PanelOf<HouseAdvertPanels>(_runtime);
-        return panels && !panels->Busy() ? panels : nullptr;
+        HouseAdvertPanels* panels = Panels();
+        // A panel that is switched off would never run the advert to its end.
+        return panels && panels->IsActiveAndEnabled() && !panels->Busy() ? panels : nullptr;
+    }
+    // Kept between calls: rewarded buttons ask every frame whether an advert is ready.
+    [[nodiscard]] HouseAdvertPanels* Panels() const {
+        if (!_panels.Get())
+            if (HouseAdvertPanels* found = PanelOf<HouseAdvertPanels>(_runtime)) _panels = Ref<HouseAdvertPanels>(found);
+        return _panels.Get();
     }
     [[nodiscard]] std::string Note() const {
         return _consent.value_or(false) ? "personalised" : "not personalised";
@@ -69,6 +76,7 @@ class HouseAdverts : public IAdvertsService {
     Runtime& _runtime;
     bool _initialized = false;
     std::optional<bool> _consent;
+    mutable Ref<HouseAdvertPanels> _panels;
 };
 
 class OsReachability : public IReachability {

@@ -43,7 +43,11 @@ float ADManager::GameTime() const { return static_cast<float>(GetRuntime().GetTi
 
 void ADManager::Awake() {
     PersistentSingleton<ADManager>::Awake();
-    if (IsDuplicate()) return;
+    if (IsDuplicate()) {
+        // Its pop-ups and house advert panels go with it: the run's own are already up.
+        GetObject().SetActive(false);
+        return;
+    }
     CheckInternetConnection();
 }
 
