@@ -11,6 +11,8 @@
 #include "game/persistence/KepGameSaveManager.hpp"
 #include "game/persistence/SaverBase.hpp"
 #include "game/persistence/SaverFiles.hpp"
+#include "game/services/PrivacyPolicy.hpp"
+#include "mobile/MobileServices.hpp"
 #include "pathfinding/PathfindingGraphs.hpp"
 #include "physics/Tilemap.hpp"
 
@@ -116,10 +118,19 @@ void CheckPathfinding(const ContentSubject& subject, std::vector<DataError>& err
                               " has no graph to walk: the scene has no PathfindingGraphs"});
 }
 
+// The game refuses to open such an address; the designer hears of it here rather than from a player.
+void CheckLinks(const ContentSubject& subject, std::vector<DataError>& errors) {
+    for (const PrivacyPolicy* policy : ComponentsOf<PrivacyPolicy>(subject.scene))
+        if (!mobile::IsBrowserUrl(policy->policyURL))
+            errors.push_back({subject.file, "",
+                              Where(*policy, "PrivacyPolicy.policyURL") +
+                                  " is not an http or https address with a host: the game will not open it"});
+}
+
 }  // namespace
 
 std::vector<ContentRule> GameContentRules() {
-    return {CheckSavers, CheckPersistentIds, CheckEntryIndexes, CheckPathfinding};
+    return {CheckSavers, CheckPersistentIds, CheckEntryIndexes, CheckPathfinding, CheckLinks};
 }
 
 }  // namespace kep::app

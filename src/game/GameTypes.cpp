@@ -22,6 +22,8 @@
 #include "game/facility/FacilityTypes.hpp"
 #include "game/dialogue/DialogueTypes.hpp"
 #include "game/achievements/AchievementTypes.hpp"
+#include "game/services/ServiceTypes.hpp"
+#include "mobile/MobileTypes.hpp"
 
 namespace kep {
 
@@ -47,6 +49,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterFacilityTypes(registry);
     RegisterDialogueTypes(registry);
     RegisterAchievementTypes(registry);
+    RegisterServiceTypes(registry);
 }
 
 void EnsureTypesRegistered() {
@@ -59,6 +62,7 @@ void EnsureTypesRegistered() {
         RegisterFrameworkTypes(registry);
         RegisterInventoryTypes(registry);
         RegisterSensorTypes(registry);
+        RegisterMobileTypes(registry);
         RegisterGameTypes(registry);
         return true;
     }();

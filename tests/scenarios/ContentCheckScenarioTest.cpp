@@ -175,7 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
                                                  [](const Json& o) { return o.value("name", "") == "Pathfinding"; }),
                                   objects.end());
                 },
-                "CharacterPathfinder2D has no graph to walk: the scene has no PathfindingGraphs"}),
+                "CharacterPathfinder2D has no graph to walk: the scene has no PathfindingGraphs"},
+        Mistake{"PrivacyLinkNotAWebAddress", "StartScreen",
+                [](Json& s) {
+                    Object(s, "MobileServices")["children"][2]["components"] =
+                        Json::parse(R"([ { "type": "PrivacyPolicy", "policyURL": "file:///etc/passwd" } ])");
+                },
+                "PrivacyPolicy.policyURL is not an http or https address with a host"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContentCheckScenario, TheCommandCountsEveryErrorItPrintsAndFailsOnAny) {

@@ -18,7 +18,6 @@
 #include "game/GameTypes.hpp"
 #include "game/core/DungeonPlayerController.hpp"
 #include "game/core/GameStartController.hpp"
-#include "game/core/InterstitialAdverts.hpp"
 #include "game/core/KepGameManager.hpp"
 #include "game/core/KepLevelChangeZone.hpp"
 #include "game/core/FreezeReasons.hpp"
@@ -26,6 +25,7 @@
 #include "game/core/ScreenSettings.hpp"
 #include "game/core/Utilities.hpp"
 #include "game/persistence/MMGameSceneSettings.hpp"
+#include "game/services/ADManager.hpp"
 #include "ui/Button.hpp"
 
 namespace kep {
@@ -41,7 +41,8 @@ struct EventNames : GameEventListener {
     void OnGameEvent(const GameEvent& e) override { names.push_back(e.EventName); }
 };
 
-struct CountingAdverts : IInterstitialAdvertController {
+// The run's advert manager, counting the interstitials it is asked for.
+struct CountingAdverts : ADManager {
     int shown = 0;
     void TryShowInterstitial() override { ++shown; }
 };
@@ -161,28 +162,32 @@ TEST_F(CoreFlowTest, PlayerDeathAsksForAnInterstitialOnlyWhenForcedAndAControlle
     auto& level = rt.CreateObject("Level").AddComponent<KepLevelManager>();
     level.DeathScreen = Ref<SceneObject>(deathScreen);
     level.IntroFadeDuration = 0;
+    SceneObject& manager = rt.CreateObject("Adverts");
+    auto& adverts = manager.AddComponent<CountingAdverts>();
     Run(1);
-    CountingAdverts adverts;
     const struct {
         bool forced, controller;
         int shown;
-    } cases[] = {{false, true, 0}, {true, false, 0}, {true, true, 1}};
+    } cases[] = {{false, true, 0}, {true, true, 1}, {true, false, 0}};
     for (const auto& c : cases) {
         deathScreen.SetActive(false);
-        adverts.shown = 0;
+        if (!c.controller && ADManager::Instance()) {
+            rt.Destroy(manager);
+            Run(1);
+        }
+        if (c.controller) adverts.shown = 0;
         level.forcePlayAtStart = c.forced;
-        if (c.controller)
-            InterstitialAdverts::SetController(rt, &adverts);
-        else
-            InterstitialAdverts::ClearController(rt, &adverts);
         GameFlowEvent::Trigger(GameFlowEventType::PlayerDeath);
         Run(1);
-        EXPECT_EQ(adverts.shown, c.shown);
+        // Without a manager there is nobody to ask, and the death goes on as before.
+        if (c.controller) {
+            EXPECT_EQ(adverts.shown, c.shown);
+        }
         EXPECT_FALSE(deathScreen.ActiveSelf()) << "the framework's delay before the death screen still runs";
         Run(55);
         EXPECT_TRUE(deathScreen.ActiveSelf());
     }
-    InterstitialAdverts::ClearController(rt, &adverts);
+    EXPECT_EQ(ADManager::Instance(), nullptr);
 }
 
 class StartScreenTest : public CoreFlowTest {
@@ -278,13 +283,11 @@ TEST_F(StartScreenTest, ContinueLoadsStoresTheSavedEntryAndGoesThere) {
 }
 
 TEST_F(StartScreenTest, OpeningAsksForAnInterstitialWhenForced) {
-    CountingAdverts adverts;
-    InterstitialAdverts::SetController(rt, &adverts);
+    auto& adverts = rt.CreateObject("Adverts").AddComponent<CountingAdverts>();
     rt.CreateObject("Start").AddComponent<GameStartController>().forcePlayAtStart = true;
     rt.CreateObject("Quiet").AddComponent<GameStartController>();
     Run(1);
     EXPECT_EQ(adverts.shown, 1);
-    InterstitialAdverts::ClearController(rt, &adverts);
 }
 
 class LevelExitTest : public CoreFlowTest {

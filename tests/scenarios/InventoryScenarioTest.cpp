@@ -32,12 +32,6 @@ class InventoryScenario : public ShippedGameFixture {
   protected:
     InventoryScenario() : ShippedGameFixture("kep-inventory-scenario") {}
 
-    void Click(const std::string& path) {
-        SceneObject* o = rt->Find(path);
-        ASSERT_NE(o, nullptr) << path;
-        ASSERT_TRUE(UIEventSystem::Of(*rt).ClickOn(*o)) << path;
-        Run(2);
-    }
     void InLevel1After(const char* button) {
         Click(std::string("Menu/") + button);
         for (int i = 0; i < 600 && rt->Scenes().ActiveSceneName() != "Level1"; ++i) Run(1);

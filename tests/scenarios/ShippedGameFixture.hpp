@@ -10,6 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/SceneObject.hpp"
+#include "engine/Transform.hpp"
+#include "ui/UIEventSystem.hpp"
+
 #include "engine/Runtime.hpp"
 #include "engine/SceneLoader.hpp"
 #include "engine/SceneObject.hpp"
@@ -44,10 +48,13 @@ class ShippedGameFixture : public ::testing::Test {
         RuntimeOptions options;
         options.dataDirectory = dataDir;
         rt = std::make_unique<Runtime>(options);
+        OnRuntimeCreated();
         ASSERT_GT(RegisterContentScenes(rt->Scenes(), "content"), 0);
         ASSERT_TRUE(rt->Scenes().LoadSceneNow("StartScreen"));
         Run(2);
     }
+    // Before the start screen loads: where a test installs its platform services or settings.
+    virtual void OnRuntimeCreated() {}
     void QuitAndRestart() {
         rt->Quit();
         rt.reset();
@@ -100,6 +107,38 @@ class ShippedGameFixture : public ::testing::Test {
                 if (std::fabs(d) < 0.15f) break;
                 const float speed = std::fabs(d) < 0.5f ? 0.3f : 1.0f;
                 rt->Input().SetAxis(alongX ? "Horizontal" : "Vertical", d > 0 ? speed : -speed);
+                Run(1);
+            }
+            rt->Input().SetAxis("Horizontal", 0);
+            rt->Input().SetAxis("Vertical", 0);
+            Run(2);
+        }
+    }
+
+    // Input a player gives: a click on a UI object, a button pressed for one frame, and a walk
+    // steered with the movement axes, one axis at a time, until within 0.15 of the point.
+    void Click(const std::string& path) {
+        SceneObject* o = rt->Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(UIEventSystem::Of(*rt).ClickOn(*o)) << path;
+        Run(2);
+    }
+    void Press(const char* button) {
+        rt->Input().SetButton(button, true);
+        Run(1);
+        rt->Input().SetButton(button, false);
+        Run(2);
+    }
+    Vec3 PlayerAt() { return rt->FindWithTag("Player")->GetTransform().Position(); }
+    void WalkTo(float x, float y, bool xFirst = true) {
+        for (int leg = 0; leg < 2; ++leg) {
+            const bool alongX = (leg == 0) == xFirst;
+            for (int i = 0; i < 400; ++i) {
+                const Vec3 p = PlayerAt();
+                const float d = alongX ? x - p.x : y - p.y;
+                if (std::fabs(d) < 0.15f) break;
+                rt->Input().SetAxis(alongX ? "Horizontal" : "Vertical", d > 0 ? (std::fabs(d) < 0.5f ? 0.3f : 1.0f)
+                                                                               : (std::fabs(d) < 0.5f ? -0.3f : -1.0f));
                 Run(1);
             }
             rt->Input().SetAxis("Horizontal", 0);

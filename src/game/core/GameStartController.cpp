@@ -9,9 +9,9 @@
 #include "framework/managers/LevelManager.hpp"
 #include "framework/managers/LoadingScreen.hpp"
 #include "framework/save/SaveLoadManager.hpp"
-#include "game/core/InterstitialAdverts.hpp"
 #include "game/core/KepGameManager.hpp"
 #include "game/persistence/MMGameSceneSettings.hpp"
+#include "game/services/ADManager.hpp"
 #include "ui/Button.hpp"
 
 namespace kep {
@@ -50,7 +50,8 @@ void GameStartController::Start() {
         StoredPointOfEntryIndex = record->currentCheckpoint;
     }
     if (KepGameManager* gm = KepGameManager::Instance()) gm->isGameCreated = record.has_value();
-    if (forcePlayAtStart) InterstitialAdverts::TryShowInterstitial(GetRuntime());
+    if (forcePlayAtStart)
+        if (ADManager* adverts = ADManager::Instance()) adverts->TryShowInterstitial();
 }
 
 void GameStartController::CreateNewGame() {

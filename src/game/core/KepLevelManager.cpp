@@ -2,7 +2,7 @@
 
 #include "engine/TypeRegistry.hpp"
 #include "framework/character/Character.hpp"
-#include "game/core/InterstitialAdverts.hpp"
+#include "game/services/ADManager.hpp"
 
 namespace kep {
 
@@ -39,7 +39,8 @@ void KepLevelManager::UnFreezeEnemies(std::string_view reason) {
 }
 
 Routine KepLevelManager::PlayerDeadCo() {
-    if (forcePlayAtStart) InterstitialAdverts::TryShowInterstitial(GetRuntime());
+    if (forcePlayAtStart)
+        if (ADManager* adverts = ADManager::Instance()) adverts->TryShowInterstitial();
     co_await LevelManager::PlayerDeadCo();
 }
 

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kep {
+
+class TypeRegistry;
+
+void RegisterServiceTypes(TypeRegistry& registry);
+
+}  // namespace kep

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kep {
+
+class TypeRegistry;
+
+void RegisterMobileTypes(TypeRegistry& registry);
+
+}  // namespace kep
