@@ -257,6 +257,10 @@ TEST_F(GameFlowScenario, ARebindKeyIsUsedAndAKeyAnotherButtonHoldsIsRefused) {
     ASSERT_NO_FATAL_FAILURE(Boot("StartScreen"));
     EXPECT_EQ(KeyBindings::KeyFor(rt->GetPrefs(), "Interact"), "F");
     EXPECT_EQ(rt->GetPrefs().GetInt(SettingsScreen::HouseAdvertsKey, 0), 1);
+    // With house adverts on, the start screen first asks about personalised adverts, then offers the
+    // day's reward.
+    Do("click MobileServices/ConsentPopup/Box/NotPersonalised");
+    if (Active("MobileServices/DailyReward/Panel")) Do("click MobileServices/DailyReward/Panel/Box/Close");
     ASSERT_NO_FATAL_FAILURE(NewGame());
     Do("click OnboardingCanvas/Onboarding/Panel/Skip");
     WalkThrough({{-5.0f, 2.5f}, {-2.0f, 2.5f}});

@@ -44,8 +44,8 @@ class Level1Scenario : public ShippedGameFixture {
     }
     // Walks into a level exit zone and takes it.
     void ExitAt(float x, float y, const std::string& to, bool xFirst = true) {
-        WalkPlayerTo(x, y, xFirst);
-        PressButton("Interact");
+        WalkTo(x, y, xFirst);
+        Press("Interact");
         RunUntilIn(to);
     }
     [[nodiscard]] Door& SouthDoor() { return *rt->Find("SouthDoor")->GetComponent<Door>(); }
@@ -86,22 +86,22 @@ TEST_F(Level1Scenario, PullingTheCrateOutOfTheGapGivesTheGuardTheShortWay) {
     EXPECT_LT(*before, -10.5f);
 
     // Into the doorway north of the crate, facing it.
-    WalkPlayerTo(-0.5f, -2.0f);
-    WalkPlayerTo(-0.5f, -4.4f);
+    WalkTo(-0.5f, -2.0f);
+    WalkTo(-0.5f, -4.4f);
     auto* push = rt->FindWithTag("Player")->GetComponent<CharacterPushPullObject2D>();
-    PressButton("Interact");
+    Press("Interact");
     ASSERT_TRUE(push->isGrabbingBox);
 
     // Pulled north at half pace, Run held to no effect.
     rt->Input().SetButton("Run", true);
-    const float startY = PlayerPosition().y;
+    const float startY = PlayerAt().y;
     rt->Input().SetAxis("Vertical", 1);
     Run(50);
     rt->Input().SetAxis("Vertical", 0);
     rt->Input().SetButton("Run", false);
     Run(2);
-    EXPECT_NEAR(PlayerPosition().y - startY, 2.0f, 0.3f) << "a second at half the walk speed of 4";
-    PressButton("Interact");
+    EXPECT_NEAR(PlayerAt().y - startY, 2.0f, 0.3f) << "a second at half the walk speed of 4";
+    Press("Interact");
     EXPECT_FALSE(push->isGrabbingBox);
     auto* crate = rt->Find("GapCrate")->GetComponent<Rigidbody2D>();
     EXPECT_TRUE(crate->IsKinematic());
@@ -109,7 +109,7 @@ TEST_F(Level1Scenario, PullingTheCrateOutOfTheGapGivesTheGuardTheShortWay) {
     EXPECT_TRUE(Walkable(gap)) << "rescanned on release";
     EXPECT_FALSE(Walkable(crate->GetTransform().Position().xy()));
 
-    WalkPlayerTo(-6.0f, -1.5f);  // out of the guard's way
+    WalkTo(-6.0f, -1.5f);  // out of the guard's way
     // The guard's next crossing takes the gap.
     std::optional<float> after;
     for (int tries = 0; tries < 3 && !(after && *after > -7.0f); ++tries) after = GuardCrossing(700);
@@ -129,8 +129,8 @@ TEST_F(Level1Scenario, PullingTheCrateOutOfTheGapGivesTheGuardTheShortWay) {
 
 TEST_F(Level1Scenario, TheVentShovesThePlayerBackOutOfTheCorner) {
     StartFromMenu("NewGameButton");
-    WalkPlayerTo(-5.0f, 3.4f, false);
-    WalkPlayerTo(4.5f, 3.4f);
+    WalkTo(-5.0f, 3.4f, false);
+    WalkTo(4.5f, 3.4f);
     auto* controller = rt->FindWithTag("Player")->GetComponent<CharacterController2D>();
     Vec2 shove{};
     rt->Input().SetAxis("Horizontal", 1);
@@ -142,28 +142,28 @@ TEST_F(Level1Scenario, TheVentShovesThePlayerBackOutOfTheCorner) {
     EXPECT_GT(Length(shove), 10.0f);
     EXPECT_LT(shove.x, 0.0f) << "away from the vent";
     Run(50);
-    EXPECT_LT(PlayerPosition().x, 4.5f) << "shoved back past where it started its last steps";
+    EXPECT_LT(PlayerAt().x, 4.5f) << "shoved back past where it started its last steps";
 }
 
 TEST_F(Level1Scenario, DoorAndDropOutliveLevelChangesASavePointAndAQuitAndANewGameUndoesThem) {
     StartFromMenu("NewGameButton");
     EXPECT_FALSE(SouthDoor().IsOpen());
-    WalkPlayerTo(-0.3f, -2.0f);  // over the battery and the rattle
+    WalkTo(-0.3f, -2.0f);  // over the battery and the rattle
 
     // The door, opened at its switch.
-    WalkPlayerTo(4.5f, -3.4f);
-    PressButton("Interact");
+    WalkTo(4.5f, -3.4f);
+    Press("Interact");
     ASSERT_TRUE(SouthDoor().IsOpen());
     EXPECT_TRUE(Walkable({4.5f, -4.5f})) << "the open door lets paths through";
 
     // The first slot's batteries (a full stack, with the four picked by the door) dropped from the
     // inventory screen with Action.
-    WalkPlayerTo(-3.0f, -2.2f);
+    WalkTo(-3.0f, -2.2f);
     Inventory& main = *Inventory::Find(*rt, "MainInventory", "Player1");
     const int carried = main.QuantityOf("Battery");
-    PressButton("Inventory");
-    PressButton("Action");
-    PressButton("Inventory");
+    Press("Inventory");
+    Press("Action");
+    Press("Inventory");
     ASSERT_EQ(Drops().size(), 1u);
     const Vec3 dropped = Drops()[0]->GetTransform().Position();
     const int stack = Drops()[0]->RemainingQuantity();
@@ -171,7 +171,7 @@ TEST_F(Level1Scenario, DoorAndDropOutliveLevelChangesASavePointAndAQuitAndANewGa
     EXPECT_EQ(main.QuantityOf("Battery"), carried - stack);
 
     // Away from the drop first, then to the exit to Level2 and back.
-    const Vec3 p = PlayerPosition();
+    const Vec3 p = PlayerAt();
     const bool dropOnTheEastLeg = std::fabs(dropped.y - p.y) < 0.9f && dropped.x > p.x;
     ExitAt(6.3f, 2.0f, "Level2", !dropOnTheEastLeg);
     ExitAt(-6.3f, -2.0f, "Level1", false);
@@ -190,8 +190,8 @@ TEST_F(Level1Scenario, DoorAndDropOutliveLevelChangesASavePointAndAQuitAndANewGa
     expectKept("back from Level2");
 
     // The save terminal, a quit and a continue.
-    WalkPlayerTo(-2.0f, 3.0f);
-    PressButton("Interact");
+    WalkTo(-2.0f, 3.0f);
+    Press("Interact");
     Run(10);
     QuitAndRestart();
     StartFromMenu("ContinueButton");
@@ -201,13 +201,13 @@ TEST_F(Level1Scenario, DoorAndDropOutliveLevelChangesASavePointAndAQuitAndANewGa
     Inventory& mainAgain = *Inventory::Find(*rt, "MainInventory", "Player1");
     ASSERT_TRUE(mainAgain.IsEmptySlot(0));
     ASSERT_FALSE(mainAgain.IsEmptySlot(1));
-    PressButton("Inventory");
+    Press("Inventory");
     rt->Input().SetAxis("Horizontal", 1);  // the second slot
     Run(2);
     rt->Input().SetAxis("Horizontal", 0);
     Run(2);
-    PressButton("Action");
-    PressButton("Inventory");
+    Press("Action");
+    Press("Inventory");
     ASSERT_EQ(Drops().size(), 2u);
     QuitAndRestart();
     StartFromMenu("ContinueButton");

@@ -79,6 +79,8 @@ class MobileServicesScenario : public ShippedGameFixture {
         for (int i = 0; i < 600 && rt->Scenes().ActiveSceneName() != "Level1"; ++i) Run(1);
         ASSERT_EQ(rt->Scenes().ActiveSceneName(), "Level1");
         Run(40);
+        // A new game opens with the introduction, which lies over the HUD until skipped.
+        if (rt->Find("OnboardingCanvas/Onboarding/Panel/Skip")) Click("OnboardingCanvas/Onboarding/Panel/Skip");
     }
     void BackToTitle() {
         Press("Pause");

@@ -10,15 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/SceneObject.hpp"
-#include "engine/Transform.hpp"
-#include "ui/UIEventSystem.hpp"
-
 #include "engine/Runtime.hpp"
 #include "engine/SceneLoader.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/Transform.hpp"
 #include "game/GameTypes.hpp"
+#include "ui/UIEventSystem.hpp"
 
 namespace kep {
 
@@ -89,62 +86,12 @@ class ShippedGameFixture : public ::testing::Test {
         }
     }
 
-    // One press of a button: down for a frame, then two frames up.
-    void PressButton(const char* button) {
-        rt->Input().SetButton(button, true);
-        Run(1);
-        rt->Input().SetButton(button, false);
-        Run(2);
-    }
-    [[nodiscard]] Vec3 PlayerPosition() { return rt->FindWithTag("Player")->GetTransform().Position(); }
-    // Steers the player with the movement axes, one axis at a time, until within 0.15 of the point.
-    void WalkPlayerTo(float x, float y, bool xFirst = true) {
-        for (int leg = 0; leg < 2; ++leg) {
-            const bool alongX = (leg == 0) == xFirst;
-            for (int i = 0; i < 400; ++i) {
-                const Vec3 p = PlayerPosition();
-                const float d = alongX ? x - p.x : y - p.y;
-                if (std::fabs(d) < 0.15f) break;
-                const float speed = std::fabs(d) < 0.5f ? 0.3f : 1.0f;
-                rt->Input().SetAxis(alongX ? "Horizontal" : "Vertical", d > 0 ? speed : -speed);
-                Run(1);
-            }
-            rt->Input().SetAxis("Horizontal", 0);
-            rt->Input().SetAxis("Vertical", 0);
-            Run(2);
-        }
-    }
-
-    // Input a player gives: a click on a UI object, a button pressed for one frame, and a walk
-    // steered with the movement axes, one axis at a time, until within 0.15 of the point.
+    // A click on a UI object, as the pointer would.
     void Click(const std::string& path) {
         SceneObject* o = rt->Find(path);
         ASSERT_NE(o, nullptr) << path;
         ASSERT_TRUE(UIEventSystem::Of(*rt).ClickOn(*o)) << path;
         Run(2);
-    }
-    void Press(const char* button) {
-        rt->Input().SetButton(button, true);
-        Run(1);
-        rt->Input().SetButton(button, false);
-        Run(2);
-    }
-    Vec3 PlayerAt() { return rt->FindWithTag("Player")->GetTransform().Position(); }
-    void WalkTo(float x, float y, bool xFirst = true) {
-        for (int leg = 0; leg < 2; ++leg) {
-            const bool alongX = (leg == 0) == xFirst;
-            for (int i = 0; i < 400; ++i) {
-                const Vec3 p = PlayerAt();
-                const float d = alongX ? x - p.x : y - p.y;
-                if (std::fabs(d) < 0.15f) break;
-                rt->Input().SetAxis(alongX ? "Horizontal" : "Vertical", d > 0 ? (std::fabs(d) < 0.5f ? 0.3f : 1.0f)
-                                                                               : (std::fabs(d) < 0.5f ? -0.3f : -1.0f));
-                Run(1);
-            }
-            rt->Input().SetAxis("Horizontal", 0);
-            rt->Input().SetAxis("Vertical", 0);
-            Run(2);
-        }
     }
 
     std::filesystem::path dataDir;
