@@ -10,6 +10,7 @@
 #include "InputScript.hpp"
 #include "ScriptPlayer.hpp"
 #include "ShotNames.hpp"
+#include "framework/save/SaveLoadManager.hpp"
 #include "render/FrameRenderer.hpp"
 #include "render/SdlPainter.hpp"
 #include "render/SoftwareTarget.hpp"
@@ -92,6 +93,10 @@ int RunHeadless(const PlayOptions& options) {
             }
         }
         rt.Tick(kStep);
+        // A save point writes on a thread of its own and its result shows on screen (the toast) when
+        // it lands: a headless run waits for it, so that the same input gives the same frames
+        // however busy the machine is.
+        if (SaveLoadManager::WritesPending()) SaveLoadManager::FinishPendingWrites();
         ran = frame;
         const bool quit = (script && script->QuitAfter(frame)) || rt.IsQuitting();
         if (shots.Enabled()) {
