@@ -30,7 +30,6 @@ void FeedPad(const PadState& pad, InputSource& input, bool editingText) {
     press("Inventory", held(SDL_CONTROLLER_BUTTON_Y));
     press("Pause", held(SDL_CONTROLLER_BUTTON_START));
     press("Run", held(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) || pad.leftTrigger > 0.5f);
-    press("Flashlight", held(SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
     float x = pad.leftX, y = pad.leftY;
     if (held(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) x = -1.0f;
     if (held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) x = 1.0f;

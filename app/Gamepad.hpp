@@ -3,9 +3,9 @@
 // opened, and their sticks and buttons join the keyboard's as the game's named buttons and axes.
 //
 //   left stick, d-pad     Horizontal / Vertical
-//   A                     Interact          B      Crouch
+//   A                     Interact          B      Crouch (the flashlight's switch)
 //   X                     Action            Y      Inventory
-//   right shoulder, left trigger   Run      left shoulder   Flashlight
+//   right shoulder, left trigger   Run
 //   Start                 Pause
 #include <SDL.h>
 

@@ -35,11 +35,11 @@ TEST(GamepadTest, PadButtonsAndTheStickJoinWhatTheKeyboardSet) {
 
     pad = {};
     pad.buttons[SDL_CONTROLLER_BUTTON_DPAD_DOWN] = true;
-    pad.buttons[SDL_CONTROLLER_BUTTON_LEFTSHOULDER] = true;
+    pad.buttons[SDL_CONTROLLER_BUTTON_B] = true;
     FeedPad(pad, input, false);
     input.Update();
     EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), -1.0f);
-    EXPECT_TRUE(input.GetButton("Flashlight"));
+    EXPECT_TRUE(input.GetButton("Crouch")) << "B switches the flashlight";
 
     InputSource typing;
     pad.buttons[SDL_CONTROLLER_BUTTON_A] = true;

@@ -8,6 +8,14 @@
 
 namespace kep {
 
+bool PasswordKeyHandler::Asking() const {
+    return _logicActivatedZone.Get() != nullptr;
+}
+
+PasswordActivatedZone* PasswordKeyHandler::AskingZone() const {
+    return _logicActivatedZone.Get();
+}
+
 void PasswordKeyHandler::Reflect(TypeBuilder<PasswordKeyHandler>& t) {
     t.Field("passwordHUD", &PasswordKeyHandler::passwordHUD);
     t.Field("passwordInput", &PasswordKeyHandler::passwordInput);

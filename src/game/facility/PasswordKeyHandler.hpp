@@ -44,8 +44,8 @@ class PasswordKeyHandler : public Behaviour {
     // For the input field's value-changed action: reads the field's text.
     void ReadPasswordInput();
 
-    [[nodiscard]] bool Asking() const { return _logicActivatedZone.Get() != nullptr; }
-    [[nodiscard]] PasswordActivatedZone* AskingZone() const { return _logicActivatedZone.Get(); }
+    [[nodiscard]] bool Asking() const;
+    [[nodiscard]] PasswordActivatedZone* AskingZone() const;
 
     void Start() override;
 
