@@ -40,15 +40,14 @@ class SoundListener final : public RuntimeService {
     }
 };
 
-void DrawCaptions(Runtime& runtime, DrawList& out) {
+void DrawCaptions(Runtime& runtime, DrawList& out, const ViewTransform& view) {
     if (runtime.GetPrefs().GetInt("Captions", 1) == 0) return;
     auto* mixer = runtime.GetService<AudioMixer>();
-    Camera* camera = Camera::Main(runtime);
-    if (!mixer || !camera) return;
+    if (!mixer) return;
     const std::vector<std::string> captions = mixer->Captions();
     if (captions.empty()) return;
-    // Above the bottom edge of the view, newest lowest.
-    const Vec2 bottom = camera->GetTransform().Position().xy() - Vec2{0.0f, camera->orthographicSize};
+    // Above the bottom edge of the frame being drawn, newest lowest.
+    const Vec2 bottom = view.ScreenToWorld({view.screenSize.x * 0.5f, view.screenSize.y});
     out.BeginItem(SortingLayers::SortIndex("Overlay"), 1000);
     float up = 140.0f;  // clear of the hot bar
     for (auto it = captions.rbegin(); it != captions.rend(); ++it, up += 26.0f)
@@ -92,7 +91,8 @@ void InstallSoundListener(Runtime& runtime) {
 }
 
 void InstallCaptions(Runtime&, FrameRenderer& renderer) {
-    renderer.AddDecorator(DrawCaptions);
+    renderer.AddDecorator(
+        [&renderer](Runtime& runtime, DrawList& out) { DrawCaptions(runtime, out, renderer.LastView()); });
 }
 
 }  // namespace kep::app

@@ -133,3 +133,26 @@ TEST(AudioMixerTest, ASourcesVoiceFollowsItFromPlayToStopDisableAndDestroy) {
 
 }  // namespace
 }  // namespace kep
+
+namespace kep {
+namespace {
+
+TEST(AudioMixerTest, ASourceThatPlaysOnAwakeIsHeardWhenItsObjectIsSwitchedOn) {
+    Runtime rt;
+    SceneObject& lights = rt.CreateObject("AlarmLights");
+    auto& alarm = lights.AddComponent<AudioSource>();
+    alarm.clip = "alarm";
+    alarm.loop = true;
+    alarm.playOnAwake = true;
+    alarm.spatial = false;
+    alarm.caption = "alarm";
+    lights.SetActive(false);
+    rt.Tick(0.02f);
+    lights.SetActive(true);
+    rt.Tick(0.02f);
+    EXPECT_TRUE(alarm.IsPlaying());
+    EXPECT_EQ(AudioMixer::Of(rt).Captions(), (std::vector<std::string>{"[alarm]"}));
+}
+
+}  // namespace
+}  // namespace kep
