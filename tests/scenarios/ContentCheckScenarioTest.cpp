@@ -94,7 +94,7 @@ void SetOnClick(Json& scene, const char* button, Json onClick) {
 INSTANTIATE_TEST_SUITE_P(
     Mistakes, ContentCheckScenario,
     ::testing::Values(
-        Mistake{"NoObjects", "Level2", [](Json& s) { s.erase("objects"); }, "the scene has no \"objects\" list"},
+        Mistake{"NoObjects", "SecurityWing", [](Json& s) { s.erase("objects"); }, "the scene has no \"objects\" list"},
         Mistake{"SaverFileNameClimbsOut", "Level1",
                 [](Json& s) { Component(Object(s, "SceneSettings"), "GameSceneSettings")["FileName"] = "../Evil"; },
                 "FileName \"../Evil\" contains \"..\""},
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"SaverFileNameEmpty", "Level1",
                 [](Json& s) { Component(Object(s, "SceneSettings"), "GameSceneSettings")["FileName"] = ""; },
                 "FileName \"\" is empty"},
-        Mistake{"TwoSaversOneFile", "Level2",
+        Mistake{"TwoSaversOneFile", "SecurityWing",
                 [](Json& s) {
                     Json copy = Object(s, "SceneSettings");
                     copy["name"] = "MoreSettings";
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ContentCheckScenario, TheCommandCountsEveryErrorItPrintsAndFailsOnAny) {
     // A number the parser cannot hold, which once printed an error and then "0 errors".
-    const fs::path level = dir / "scenes" / "Level2.json";
+    const fs::path level = dir / "scenes" / "SecurityWing.json";
     std::string text;
     {
         std::ifstream in(level);
