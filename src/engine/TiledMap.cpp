@@ -53,9 +53,15 @@ bool Flag(const Json& json, const char* key) {
 
 class MapReader {
   public:
+    using PrefabHas = std::function<bool(const std::string&, const std::string&)>;
     MapReader(const std::filesystem::path& file, const std::string& display, const std::filesystem::path& content,
-              TiledScene& out, std::vector<DataError>& errors)
-        : _file(file), _display(display), _content(content), _out(out), _errors(errors) {}
+              TiledScene& out, std::vector<DataError>& errors, PrefabHas prefabHas)
+        : _file(file),
+          _display(display),
+          _content(content),
+          _out(out),
+          _errors(errors),
+          _prefabHas(std::move(prefabHas)) {}
 
     bool Read() {
         Json map;
@@ -661,15 +667,12 @@ class MapReader {
         return false;
     }
 
-  public:
-    std::function<bool(const std::string&, const std::string&)> _prefabHas;
-
-  private:
     const std::filesystem::path& _file;
     const std::string& _display;
     const std::filesystem::path& _content;
     TiledScene& _out;
     std::vector<DataError>& _errors;
+    PrefabHas _prefabHas;
     int _width = 0, _height = 0, _tileWidth = 1, _tileHeight = 1;
     double _originX = 0.0, _originY = 0.0;
     std::map<std::uint32_t, TileInfo> _tiles;
@@ -697,9 +700,7 @@ std::string TiledScene::Describe(const std::string& pointer) const {
 bool ReadTiledMap(const std::filesystem::path& file, const std::string& display,
                   const std::filesystem::path& contentDirectory, TiledScene& out, std::vector<DataError>& errors,
                   std::function<bool(const std::string&, const std::string&)> prefabHas) {
-    MapReader reader(file, display, contentDirectory, out, errors);
-    reader._prefabHas = std::move(prefabHas);
-    return reader.Read();
+    return MapReader(file, display, contentDirectory, out, errors, std::move(prefabHas)).Read();
 }
 
 bool IsSceneFile(const std::filesystem::path& file) {
