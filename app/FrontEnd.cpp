@@ -248,7 +248,8 @@ int RunWindowed(const PlayOptions& options) {
         if (!running) break;
         FeedKeyboard(rt.Input(), rt.GetPrefs(), ui.IsEditingText());
         const PadState pad = pads.Read();
-        FeedPad(pad, rt.Input(), ui.IsEditingText());
+        FeedPad(pad, rt.Input(), rt.GetPrefs(), ui.IsEditingText());
+        if (!ui.IsEditingText()) ReportPadPresses(pad, lastPad, rt.Input());
         if (!ui.IsEditingText() && MenusNavigable(rt))
             for (UiKey key : PadMenuKeys(pad, lastPad)) ui.PressKey(key);
         lastPad = pad;

@@ -6,6 +6,7 @@
 
 #include "engine/InputSource.hpp"
 #include "engine/Log.hpp"
+#include "game/flow/KeyBindings.hpp"
 
 namespace kep::app {
 namespace {
@@ -18,18 +19,29 @@ float Axis(SDL_GameController* pad, SDL_GameControllerAxis axis) {
 
 }  // namespace
 
-void FeedPad(const PadState& pad, InputSource& input, bool editingText) {
+// PadBindings names the buttons in SDL's order, then the triggers.
+static_assert(SDL_CONTROLLER_BUTTON_A == 0 && SDL_CONTROLLER_BUTTON_DPAD_RIGHT == 14);
+constexpr std::size_t kNamedButtons = 15;
+
+bool PadState::Held(std::string_view name) const {
+    const auto& names = PadBindings::ButtonNames();
+    const auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end()) return false;
+    const auto index = static_cast<std::size_t>(it - names.begin());
+    if (index < kNamedButtons) return buttons[index];
+    return (index == kNamedButtons ? leftTrigger : rightTrigger) > 0.5f;
+}
+
+void ReportPadPresses(const PadState& now, const PadState& before, InputSource& input) {
+    for (std::string_view name : PadBindings::ButtonNames())
+        if (now.Held(name) && !before.Held(name)) input.PressPadButton(name);
+}
+
+void FeedPad(const PadState& pad, InputSource& input, const Prefs& prefs, bool editingText) {
     if (editingText) return;
     const auto held = [&](SDL_GameControllerButton b) { return pad.buttons[static_cast<std::size_t>(b)]; };
-    const auto press = [&](const char* name, bool down) {
-        if (down) input.SetButton(name, true);
-    };
-    press("Interact", held(SDL_CONTROLLER_BUTTON_A));
-    press("Crouch", held(SDL_CONTROLLER_BUTTON_B));
-    press("Action", held(SDL_CONTROLLER_BUTTON_X));
-    press("Inventory", held(SDL_CONTROLLER_BUTTON_Y));
-    press("Pause", held(SDL_CONTROLLER_BUTTON_START));
-    press("Run", held(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) || pad.leftTrigger > 0.5f);
+    for (const KeyBinding& binding : PadBindings::Actions())
+        if (pad.Held(PadBindings::ButtonFor(prefs, binding.action))) input.SetButton(binding.action, true);
     float x = pad.leftX, y = pad.leftY;
     if (held(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) x = -1.0f;
     if (held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) x = 1.0f;
@@ -93,6 +105,7 @@ PadState Gamepads::Read() const {
         if (std::abs(x) > std::abs(state.leftX)) state.leftX = x;
         if (std::abs(y) > std::abs(state.leftY)) state.leftY = y;
         state.leftTrigger = std::max(state.leftTrigger, Axis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+        state.rightTrigger = std::max(state.rightTrigger, Axis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
         for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
             state.buttons[static_cast<std::size_t>(b)] =
                 state.buttons[static_cast<std::size_t>(b)] ||

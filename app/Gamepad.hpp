@@ -1,19 +1,21 @@
 #pragma once
 // Game controllers through SDL's game-controller API: every pad plugged in (at start or later) is
 // opened, and their sticks and buttons join the keyboard's as the game's named buttons and axes.
+// The left stick and the d-pad move (Horizontal / Vertical); the buttons follow the pad bindings of
+// the settings (PadBindings, "PadBinding.<Action>"), by default:
 //
-//   left stick, d-pad     Horizontal / Vertical
 //   A                     Interact          B      Crouch (the flashlight's switch)
 //   X                     Action            Y      Inventory
-//   right shoulder, left trigger   Run
-//   Start                 Pause
+//   left trigger          Run               Start  Pause
 #include <SDL.h>
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 namespace kep {
 class InputSource;
+class Prefs;
 }
 
 namespace kep::app {
@@ -23,12 +25,20 @@ struct PadState {
     float leftX = 0.0f;  // -1..1, right positive
     float leftY = 0.0f;  // -1..1, up positive (SDL's is down positive)
     float leftTrigger = 0.0f;
+    float rightTrigger = 0.0f;
     std::array<bool, SDL_CONTROLLER_BUTTON_MAX> buttons{};
+
+    // By its PadBindings name ("A", "Left Trigger"); false for a name that is none.
+    [[nodiscard]] bool Held(std::string_view name) const;
 };
 
 // Adds the pads to what the keyboard already set this frame: a held pad button holds the game's
-// button, a stick past its dead zone sets the axis; nothing while the UI takes typed text.
-void FeedPad(const PadState& pad, InputSource& input, bool editingText);
+// button bound to it, a stick past its dead zone sets the axis; nothing while the UI takes typed
+// text.
+void FeedPad(const PadState& pad, InputSource& input, const Prefs& prefs, bool editingText);
+// The pad buttons pressed since `before`, by name, told to the input source (for a settings screen
+// waiting to rebind a button).
+void ReportPadPresses(const PadState& now, const PadState& before, InputSource& input);
 
 class Gamepads {
   public:

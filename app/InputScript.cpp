@@ -179,6 +179,16 @@ std::optional<std::string> ParseCommand(std::string_view line, const std::vector
         if (!KeyBindings::IsKeyName(c.name)) return "keyboard needs a key name, as in '58 keyboard E'";
         return std::nullopt;
     }
+    if (command == "pad") {
+        c.kind = Kind::Pad;
+        c.name = std::string(RestAfter(line, 2));
+        if (!PadBindings::IsButtonName(c.name)) {
+            std::string known;
+            for (std::string_view n : PadBindings::ButtonNames()) known += (known.empty() ? "" : ", ") + std::string(n);
+            return "pad needs a pad button (" + known + "), got '" + c.name + "'";
+        }
+        return std::nullopt;
+    }
     if (command == "shot") {
         c.kind = Kind::Shot;
         if (args >= 1) {
@@ -213,7 +223,7 @@ std::optional<std::string> ParseCommand(std::string_view line, const std::vector
         return tooMany(2);
     }
     return "unknown command '" + std::string(command) +
-           "' (known: press, hold, release, axis, click, drag, pointer, type, key, keyboard, shot, quit, expect)";
+           "' (known: press, hold, release, axis, click, drag, pointer, type, key, keyboard, pad, shot, quit, expect)";
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 //     58 keyboard E              a key of the keyboard pressed for one frame: the button bound to
 //                                it (the settings' key bindings) is pressed, and a settings screen
 //                                waiting for a key takes it
+//     59 pad A                   a pad button pressed for one frame, likewise through the pad
+//                                bindings ("A", "Right Shoulder", "Left Trigger", ...)
 //     60 shot                    a PNG of this frame (named after the frame)
 //     60 shot after-click        ... named after-click.png
 //     70 expect scene Level2     the run stops here with the frame and the game's state unless ...
@@ -48,7 +50,7 @@ struct ScriptTarget {
 };
 
 struct ScriptCommand {
-    enum class Kind { Press, Hold, Release, Axis, Click, Drag, Pointer, Type, Key, Keyboard, Shot, Quit, Expect };
+    enum class Kind { Press, Hold, Release, Axis, Click, Drag, Pointer, Type, Key, Keyboard, Pad, Shot, Quit, Expect };
     long frame = 1;
     Kind kind = Kind::Press;
     std::string name;      // button, axis, shot name, typed text, key; expect: scene, object, gone, near

@@ -148,9 +148,16 @@ void ScriptPlayer::BeforeFrame(long frame, Runtime& runtime) {
             case Kind::Expect:
                 Check(c, frame, runtime);
                 break;
-            case Kind::Keyboard: {
-                input.PressKey(c.name);
-                const std::string action = KeyBindings::ActionFor(runtime.GetPrefs(), c.name);
+            case Kind::Keyboard:
+            case Kind::Pad: {
+                const bool pad = c.kind == Kind::Pad;
+                if (pad) {
+                    input.PressPadButton(c.name);
+                } else {
+                    input.PressKey(c.name);
+                }
+                const std::string action = pad ? PadBindings::ActionFor(runtime.GetPrefs(), c.name)
+                                               : KeyBindings::ActionFor(runtime.GetPrefs(), c.name);
                 if (action.empty()) break;
                 input.SetButton(action, true);
                 _releases.push_back({frame + 1, action});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/MathUtil.hpp"
 #include "engine/Runtime.hpp"
@@ -40,6 +41,17 @@ void AudioMixer::Move(std::uint64_t voice, Vec2 position, float volume) {
 void AudioMixer::Stop(std::uint64_t voice) {
     std::lock_guard lock(_mutex);
     std::erase_if(_voices, [&](const Voice& v) { return v.id == voice; });
+}
+
+std::uint64_t AudioMixer::PlayOnce(std::string clip, Vec2 position, bool spatial, float volume) {
+    return Start({std::move(clip), volume, false, spatial, false, position, "", false});
+}
+
+std::vector<std::string> AudioMixer::PlayingClips() const {
+    std::lock_guard lock(_mutex);
+    std::vector<std::string> out;
+    for (const Voice& v : _voices) out.push_back(v.settings.clip);
+    return out;
 }
 
 bool AudioMixer::IsPlaying(std::uint64_t voice) const {

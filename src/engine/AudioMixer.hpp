@@ -44,8 +44,13 @@ class AudioMixer final : public RuntimeService {
     std::uint64_t Start(const VoiceSettings& settings);
     void Move(std::uint64_t voice, Vec2 position, float volume);
     void Stop(std::uint64_t voice);
+    // A short sound that belongs to no source and ends by itself (a click, a pick-up): it goes on
+    // when whatever made it is switched off. Non-spatial sounds ignore `position`.
+    std::uint64_t PlayOnce(std::string clip, Vec2 position, bool spatial, float volume = 1.0f);
     [[nodiscard]] bool IsPlaying(std::uint64_t voice) const;
     [[nodiscard]] std::size_t VoiceCount() const;
+    // The clips of the voices playing now, oldest first (what a test or an overlay asks "is heard").
+    [[nodiscard]] std::vector<std::string> PlayingClips() const;
 
     void SetListener(Vec2 position, Vec2 facing);
     // 0..1 each (clamped; NaN reads as 0).

@@ -29,16 +29,24 @@ void InputSource::PressKey(std::string_view keyName) {
     _keysPending.emplace_back(keyName);
 }
 
+void InputSource::PressPadButton(std::string_view buttonName) {
+    _padPending.emplace_back(buttonName);
+}
+
 void InputSource::Clear() {
     _buttons.clear();
     _axes.clear();
     _keysPending.clear();
     _keysPressed.clear();
+    _padPending.clear();
+    _padPressed.clear();
 }
 
 void InputSource::Update() {
     _keysPressed.swap(_keysPending);
     _keysPending.clear();
+    _padPressed.swap(_padPending);
+    _padPending.clear();
     for (Button& b : _buttons) {
         const bool wasDown = b.state == ButtonState::Down || b.state == ButtonState::Pressed;
         if (b.pressLatched && !wasDown) {

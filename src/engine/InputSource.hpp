@@ -18,6 +18,8 @@ public:
     // A physical key pressed (by its key name, "E", "Left Shift"), for code that asks which key
     // the player pressed (rebinding); seen in KeysPressed() during the next frame only.
     void PressKey(std::string_view keyName);
+    // The same for a pad's button (by its name, "A", "Right Shoulder"): PadButtonsPressed().
+    void PressPadButton(std::string_view buttonName);
 
     void Update();
 
@@ -28,6 +30,7 @@ public:
     [[nodiscard]] bool GetButton(std::string_view name) const;
     [[nodiscard]] float GetAxis(std::string_view name) const;
     [[nodiscard]] const std::vector<std::string>& KeysPressed() const { return _keysPressed; }
+    [[nodiscard]] const std::vector<std::string>& PadButtonsPressed() const { return _padPressed; }
 
 private:
     struct Button {
@@ -46,6 +49,8 @@ private:
     std::vector<Axis> _axes;
     std::vector<std::string> _keysPending;
     std::vector<std::string> _keysPressed;
+    std::vector<std::string> _padPending;
+    std::vector<std::string> _padPressed;
 };
 
 }  // namespace kep

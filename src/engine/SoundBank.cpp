@@ -121,11 +121,37 @@ std::vector<float> Music(const std::vector<float>& roots, float bar, float gain)
     return out;
 }
 
+// A low hum with a slow wobble and a faint hiss of rotors; loops without a seam (whole cycles).
+std::vector<float> DroneHum() {
+    Noise n;
+    auto out = Silence(1.0f);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float wobble = 1.0f + 0.3f * std::sin(2.0f * kPi * 2.0f * t);
+        out[i] = 0.12f * wobble * std::sin(2.0f * kPi * 140.0f * t) + 0.05f * std::sin(2.0f * kPi * 280.0f * t) +
+                 0.03f * n.Next();
+    }
+    return out;
+}
+
 struct Recipe {
     const char* name;
     std::function<std::vector<float>()> make;
 };
 
+// How each sound is made (every one is generated here; the repository holds no recording):
+//   footstep          0.18 s: a dull noise thud (low-passed, 0.12 s) over a 110->70 Hz tone
+//   run               the footstep, louder (0.6 against 0.35)
+//   enemy_walk        0.8 s loop: two heavy thuds (noise + 80->55 Hz tone) half a loop apart
+//   enemy_screech     0.9 s: two rising tones (900->1500, 1340->2100 Hz) over hiss
+//   door              0.6 s: a 180->120 Hz groan ending in a thud
+//   pickup            0.25 s: two bright tones a fifth apart (660, 990 Hz)
+//   flashlight_click  0.06 s: a tick of hiss with a 1800 Hz blip
+//   ui_click          0.06 s: the same tick at 1200 Hz
+//   alarm             1 s loop: a siren gliding 700->950->700 Hz
+//   drone_hum         1 s loop: 140 Hz with its octave, wobbling twice a second, faint hiss
+//   music_calm        8 s loop: four soft chords (root, fifth, octave) on A, G, F, G, 2 s each
+//   music_tense       4 s loop: four shorter chords on E, F, E, D#, 1 s each
 const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> recipes = {
         {"footstep", [] { return Footstep(0.35f); }},
@@ -136,6 +162,7 @@ const std::vector<Recipe>& Recipes() {
         {"pickup", Pickup},
         {"flashlight_click", [] { return Click(1800.0f); }},
         {"alarm", Alarm},
+        {"drone_hum", DroneHum},
         {"ui_click", [] { return Click(1200.0f); }},
         {"music_calm", [] { return Music({110.0f, 98.0f, 87.3f, 98.0f}, 2.0f, 0.06f); }},
         {"music_tense", [] { return Music({82.4f, 87.3f, 82.4f, 77.8f}, 1.0f, 0.08f); }},

@@ -1,10 +1,10 @@
 #pragma once
 // The game's sounds, made by the program itself when first asked for: no sound file is shipped.
 // Each clip is mono, 22050 samples a second, from a small recipe of tones, noise and envelopes
-// (SoundBank.cpp lists them, one per name), and the same on every run.
+// (SoundBank.cpp lists them with how each is made), and the same on every run.
 //
 // Names: "footstep", "run", "enemy_walk", "enemy_screech", "door", "pickup", "flashlight_click",
-// "alarm", "ui_click", "music_calm", "music_tense". Any other name is an empty clip.
+// "alarm", "drone_hum", "ui_click", "music_calm", "music_tense". Any other name is an empty clip.
 #include <memory>
 #include <string>
 #include <string_view>

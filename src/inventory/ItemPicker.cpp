@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/AudioMixer.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/TypeRegistry.hpp"
 #include "framework/character/Character.hpp"
@@ -56,6 +57,8 @@ void ItemPicker::PickInto(Inventory& target, InventorySlot* slot, const std::str
         return;
     }
     InventoryEvent::Trigger(InventoryEventType::Pick, slot, target.GetObject().Name(), picked, quantity, 0, playerID);
+    // Heard from where it lay, and to its end although the pick-up is gone.
+    if (!PickSound.empty()) AudioMixer::Of(GetRuntime()).PlayOnce(PickSound, GetTransform().Position().xy(), true);
     Consume(quantity);
     PickSuccess();
 }
@@ -73,6 +76,7 @@ void ItemPicker::Reflect(TypeBuilder<ItemPicker>& t) {
     t.Field("Quantity", &ItemPicker::Quantity);
     t.Field("DisableObjectWhenDepleted", &ItemPicker::DisableObjectWhenDepleted);
     t.Field("OnPickSucceeded", &ItemPicker::OnPickSucceeded);
+    t.Field("PickSound", &ItemPicker::PickSound);
     t.Field("OnPickFailed", &ItemPicker::OnPickFailed);
     t.Operation("ResetQuantity", &ItemPicker::ResetQuantity);
 }

@@ -27,6 +27,8 @@ class ItemPicker : public Behaviour {
     bool DisableObjectWhenDepleted = true;
     Hook OnPickSucceeded;
     Hook OnPickFailed;
+    // The sound of a pick that took something (a clip of the SoundBank; empty: silent).
+    std::string PickSound = "pickup";
 
     // Units not yet picked.
     [[nodiscard]] int RemainingQuantity() const { return _remainingQuantity; }

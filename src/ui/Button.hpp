@@ -1,6 +1,6 @@
 #pragma once
 // A clickable control: onClick runs when the pointer is pressed and released over it while it is
-// interactable (a drag in between cancels the click).
+// interactable (a drag in between cancels the click). Each press is heard ("ui_click").
 #include "engine/Hook.hpp"
 #include "ui/Selectable.hpp"
 

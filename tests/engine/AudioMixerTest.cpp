@@ -93,14 +93,20 @@ TEST(AudioMixerTest, OneShotsEndByThemselvesAndCaptionsLingerAMomentAfter) {
 
 TEST(AudioMixerTest, CaptionDirectionIsTakenFromTheListenersFacing) {
     const Vec2 up{0, 1};
+    const Vec2 east{1, 0};
     struct Case {
+        Vec2 facing;
         Vec2 source;
         const char* text;
     };
-    for (const Case& c : {Case{{0, 5}, "[steps, ahead]"}, Case{{0, -5}, "[steps, behind you]"},
-                          Case{{5, 0}, "[steps, to the right]"}, Case{{-5, 1}, "[steps, to the left]"},
-                          Case{{0.2f, 0.1f}, "[steps]"}})
-        EXPECT_EQ(AudioMixer::CaptionText("steps", true, {0, 0}, up, c.source), c.text);
+    for (const Case& c : {Case{up, {0, 5}, "[steps, ahead]"}, Case{up, {0, -5}, "[steps, behind you]"},
+                          Case{up, {5, 0}, "[steps, to the right]"}, Case{up, {-5, 1}, "[steps, to the left]"},
+                          Case{up, {0.2f, 0.1f}, "[steps]"},
+                          // turned east, the same places are somewhere else
+                          Case{east, {0, 5}, "[steps, to the left]"}, Case{east, {0, -5}, "[steps, to the right]"},
+                          Case{east, {-5, 0.5f}, "[steps, behind you]"}, Case{east, {4, -3}, "[steps, ahead]"}})
+        EXPECT_EQ(AudioMixer::CaptionText("steps", true, {0, 0}, c.facing, c.source), c.text)
+            << c.source.x << "," << c.source.y;
     EXPECT_EQ(AudioMixer::CaptionText("alarm", false, {0, 0}, up, {0, -5}), "[alarm]");
 }
 
@@ -136,6 +142,20 @@ TEST(AudioMixerTest, ASourcesVoiceFollowsItFromPlayToStopDisableAndDestroy) {
 
 namespace kep {
 namespace {
+
+TEST(AudioMixerTest, AOneShotPlaysToItsEndWithoutASourceAndIsListedByClip) {
+    Runtime rt;
+    AudioMixer& mixer = AudioMixer::Of(rt);
+    mixer.PlayOnce("pickup", {2, 0}, true);
+    mixer.PlayOnce("ui_click", {500, 0}, false);  // not spatial: heard wherever it is
+    EXPECT_EQ(mixer.PlayingClips(), (std::vector<std::string>{"pickup", "ui_click"}));
+    EXPECT_GT(Peaks(mixer).first, 0.0f);
+    rt.Tick(0.1f);
+    EXPECT_EQ(mixer.PlayingClips(), (std::vector<std::string>{"pickup"})) << "the click is 0.06 s";
+    rt.Tick(0.2f);
+    EXPECT_TRUE(mixer.PlayingClips().empty());
+    EXPECT_TRUE(mixer.Captions().empty()) << "one-shots have no caption";
+}
 
 TEST(AudioMixerTest, ASourceThatPlaysOnAwakeIsHeardWhenItsObjectIsSwitchedOn) {
     Runtime rt;

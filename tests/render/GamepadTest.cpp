@@ -3,11 +3,14 @@
 
 #include "Gamepad.hpp"
 #include "engine/InputSource.hpp"
+#include "engine/Prefs.hpp"
+#include "game/flow/KeyBindings.hpp"
 
 namespace kep::app {
 namespace {
 
 TEST(GamepadTest, PadButtonsAndTheStickJoinWhatTheKeyboardSet) {
+    const Prefs prefs;  // the default pad bindings
     InputSource input;
     input.SetAxis("Horizontal", 1.0f);  // the keyboard holds D
     input.SetButton("Run", true);       // and Shift
@@ -15,7 +18,7 @@ TEST(GamepadTest, PadButtonsAndTheStickJoinWhatTheKeyboardSet) {
     pad.buttons[SDL_CONTROLLER_BUTTON_A] = true;
     pad.buttons[SDL_CONTROLLER_BUTTON_START] = true;
     pad.leftX = 0.1f;  // inside the dead zone: the keyboard's axis stands
-    FeedPad(pad, input, false);
+    FeedPad(pad, input, prefs, false);
     input.Update();
     EXPECT_TRUE(input.GetButton("Interact"));
     EXPECT_TRUE(input.GetButton("Pause"));
@@ -27,7 +30,7 @@ TEST(GamepadTest, PadButtonsAndTheStickJoinWhatTheKeyboardSet) {
     pad.leftX = -0.2f;
     pad.leftY = 0.2f;  // each inside the dead zone, together past it: a diagonal
     pad.leftTrigger = 0.9f;
-    FeedPad(pad, input, false);
+    FeedPad(pad, input, prefs, false);
     input.Update();
     EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), -0.2f);
     EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 0.2f);
@@ -36,17 +39,41 @@ TEST(GamepadTest, PadButtonsAndTheStickJoinWhatTheKeyboardSet) {
     pad = {};
     pad.buttons[SDL_CONTROLLER_BUTTON_DPAD_DOWN] = true;
     pad.buttons[SDL_CONTROLLER_BUTTON_B] = true;
-    FeedPad(pad, input, false);
+    FeedPad(pad, input, prefs, false);
     input.Update();
     EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), -1.0f);
     EXPECT_TRUE(input.GetButton("Crouch")) << "B switches the flashlight";
 
     InputSource typing;
     pad.buttons[SDL_CONTROLLER_BUTTON_A] = true;
-    FeedPad(pad, typing, true);
+    FeedPad(pad, typing, prefs, true);
     typing.Update();
     EXPECT_FALSE(typing.GetButton("Interact")) << "nothing while the UI takes typed text";
     EXPECT_FLOAT_EQ(typing.GetAxis("Vertical"), 0.0f);
+}
+
+TEST(GamepadTest, ARebindingTakesEffectAtOnceAndThePressesAreNamed) {
+    Prefs prefs;
+    ASSERT_EQ(PadBindings::Rebind(prefs, "Interact", "Right Shoulder"), RebindResult::Done);
+    PadState pad;
+    pad.buttons[SDL_CONTROLLER_BUTTON_RIGHTSHOULDER] = true;
+    pad.buttons[SDL_CONTROLLER_BUTTON_A] = true;
+    pad.rightTrigger = 0.8f;
+    InputSource input;
+    FeedPad(pad, input, prefs, false);
+    ReportPadPresses(pad, PadState{}, input);
+    ReportPadPresses(pad, pad, input);  // still held: no new press
+    input.Update();
+    EXPECT_TRUE(input.GetButton("Interact")) << "on its new button";
+    EXPECT_FALSE(input.GetButton("Run"));
+    EXPECT_EQ(input.PadButtonsPressed(), (std::vector<std::string>{"A", "Right Shoulder", "Right Trigger"}));
+
+    pad = {};
+    pad.buttons[SDL_CONTROLLER_BUTTON_A] = true;
+    InputSource again;
+    FeedPad(pad, again, prefs, false);
+    again.Update();
+    EXPECT_FALSE(again.GetButton("Interact")) << "A no longer interacts";
 }
 
 }  // namespace

@@ -86,6 +86,8 @@ TEST(InputScriptTest, BadLinesNameTheFileLineAndProblem) {
         {"10 drag A", "drag needs where it starts and where it ends"},
         {"10 pointer here", "pointer needs a point x,y, got 'here'"},
         {"10 key Enter", "unknown key 'Enter'"},
+        {"10 pad Z", "pad needs a pad button (A, B, X, Y"},
+        {"10 pad", "pad needs a pad button"},
         {"10 shot ../escape", "a shot name is a plain file name"},
         {"10 quit now", "too many arguments for 'quit'"},
         {"10 expect scene", "expect needs what to check"},

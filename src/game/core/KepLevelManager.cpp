@@ -10,6 +10,7 @@ void KepLevelManager::Reflect(TypeBuilder<KepLevelManager>& t) {
     t.Base<LevelManager>();
     t.Field("EnemyCharacters", &KepLevelManager::EnemyCharacters);
     t.Field("forcePlayAtStart", &KepLevelManager::forcePlayAtStart);
+    t.Field("Music", &KepLevelManager::Music);
     t.Operation("FreezeEnemies", static_cast<void (KepLevelManager::*)()>(&KepLevelManager::FreezeEnemies));
     t.Operation("UnFreezeEnemies", static_cast<void (KepLevelManager::*)()>(&KepLevelManager::UnFreezeEnemies));
 }

@@ -2,6 +2,7 @@
 // The game's level manager: the framework's, plus the list of enemies that freeze and unfreeze
 // together (dialogues, the mainframe display, rewarded adverts, the first-play pause) and an
 // interstitial advert when the player dies.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,8 @@ class KepLevelManager : public LevelManager {
     std::vector<Ref<Character>> EnemyCharacters;
     // A player death also asks the advert controller for an interstitial.
     bool forcePlayAtStart = false;
+    // The level's music (a clip of the SoundBank), played by the HUD's LevelMusic.
+    std::string Music = "music_calm";
 
     // In list order; empty entries are skipped. Each caller freezes for its own reason
     // (FreezeReasons.hpp), so the end of a dialogue does not release the first-play pause; the

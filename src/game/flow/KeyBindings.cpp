@@ -7,6 +7,66 @@
 
 namespace kep {
 
+bool BindingSet::IsAction(std::string_view action) const {
+    return std::any_of(actions.begin(), actions.end(), [&](const KeyBinding& b) { return b.action == action; });
+}
+
+std::string BindingSet::PrefsKey(std::string_view action) const {
+    return std::string(prefsPrefix) + std::string(action);
+}
+
+namespace {
+
+std::string_view DefaultOf(const BindingSet& set, std::string_view action) {
+    for (const KeyBinding& b : set.actions)
+        if (b.action == action) return b.defaultKey;
+    return {};
+}
+
+// The stored name when it is usable at all, without looking at the other buttons.
+std::string StoredOrDefault(const BindingSet& set, const Prefs& prefs, std::string_view action) {
+    std::string stored = prefs.GetString(set.PrefsKey(action));
+    if (set.isName(stored) && !set.isReserved(stored)) return stored;
+    return std::string(DefaultOf(set, action));
+}
+
+}  // namespace
+
+std::string BindingSet::For(const Prefs& prefs, std::string_view action) const {
+    if (!IsAction(action)) return {};
+    std::string name = StoredOrDefault(*this, prefs, action);
+    // Two buttons on one name: the one earlier in the list keeps it.
+    for (const KeyBinding& b : actions) {
+        if (b.action == action) break;
+        if (StoredOrDefault(*this, prefs, b.action) == name) return std::string(DefaultOf(*this, action));
+    }
+    return name;
+}
+
+std::string BindingSet::ActionFor(const Prefs& prefs, std::string_view name) const {
+    for (const KeyBinding& b : actions)
+        if (For(prefs, b.action) == name) return std::string(b.action);
+    return {};
+}
+
+RebindResult BindingSet::Rebind(Prefs& prefs, std::string_view action, std::string_view name,
+                                std::string* holder) const {
+    if (!IsAction(action)) return RebindResult::UnknownAction;
+    if (!isName(name)) return RebindResult::BadKey;
+    if (isReserved(name)) return RebindResult::Reserved;
+    for (const KeyBinding& b : actions) {
+        if (b.action == action || For(prefs, b.action) != name) continue;
+        if (holder) *holder = std::string(b.action);
+        return RebindResult::Conflict;
+    }
+    prefs.SetString(PrefsKey(action), name);
+    return RebindResult::Done;
+}
+
+void BindingSet::ResetAll(Prefs& prefs) const {
+    for (const KeyBinding& b : actions) prefs.DeleteKey(PrefsKey(b.action));
+}
+
 const std::vector<KeyBinding>& KeyBindings::Actions() {
     static const std::vector<KeyBinding> actions = {
         {"Interact", "E"},  {"Run", "Left Shift"}, {"Crouch", "C"},
@@ -15,14 +75,19 @@ const std::vector<KeyBinding>& KeyBindings::Actions() {
     return actions;
 }
 
-bool KeyBindings::IsAction(std::string_view action) {
-    const auto& all = Actions();
-    return std::any_of(all.begin(), all.end(), [&](const KeyBinding& b) { return b.action == action; });
+const BindingSet& KeyBindings::Set() {
+    static const BindingSet set{PrefsPrefix, Actions(), &KeyBindings::IsKeyName, &KeyBindings::IsReserved};
+    return set;
 }
 
-std::string KeyBindings::PrefsKey(std::string_view action) {
-    return std::string(PrefsPrefix) + std::string(action);
+bool KeyBindings::IsAction(std::string_view action) { return Set().IsAction(action); }
+std::string KeyBindings::PrefsKey(std::string_view action) { return Set().PrefsKey(action); }
+std::string KeyBindings::KeyFor(const Prefs& prefs, std::string_view action) { return Set().For(prefs, action); }
+std::string KeyBindings::ActionFor(const Prefs& prefs, std::string_view key) { return Set().ActionFor(prefs, key); }
+RebindResult KeyBindings::Rebind(Prefs& prefs, std::string_view action, std::string_view key, std::string* holder) {
+    return Set().Rebind(prefs, action, key, holder);
 }
+void KeyBindings::ResetAll(Prefs& prefs) { Set().ResetAll(prefs); }
 
 bool KeyBindings::IsReserved(std::string_view key) {
     static constexpr std::array<std::string_view, 8> movement = {"W", "A", "S", "D", "Up", "Down", "Left", "Right"};
@@ -40,55 +105,45 @@ bool KeyBindings::IsKeyName(std::string_view key) {
     return std::all_of(key.begin(), key.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
 
-namespace {
-
-std::string_view DefaultOf(std::string_view action) {
-    for (const KeyBinding& b : KeyBindings::Actions())
-        if (b.action == action) return b.defaultKey;
-    return {};
+const std::vector<KeyBinding>& PadBindings::Actions() {
+    static const std::vector<KeyBinding> actions = {
+        {"Interact", "A"}, {"Run", "Left Trigger"}, {"Crouch", "B"},
+        {"Action", "X"},   {"Inventory", "Y"},        {"Pause", "Start"},
+    };
+    return actions;
 }
 
-// The stored name when it is usable at all, without looking at the other buttons.
-std::string StoredOrDefault(const Prefs& prefs, std::string_view action) {
-    std::string stored = prefs.GetString(KeyBindings::PrefsKey(action));
-    if (KeyBindings::IsKeyName(stored) && !KeyBindings::IsReserved(stored)) return stored;
-    return std::string(DefaultOf(action));
+const BindingSet& PadBindings::Set() {
+    static const BindingSet set{PrefsPrefix, Actions(), &PadBindings::IsButtonName, &PadBindings::IsReserved};
+    return set;
 }
 
-}  // namespace
+std::string PadBindings::ButtonFor(const Prefs& prefs, std::string_view action) { return Set().For(prefs, action); }
+std::string PadBindings::ActionFor(const Prefs& prefs, std::string_view button) {
+    return Set().ActionFor(prefs, button);
+}
+RebindResult PadBindings::Rebind(Prefs& prefs, std::string_view action, std::string_view button, std::string* holder) {
+    return Set().Rebind(prefs, action, button, holder);
+}
+void PadBindings::ResetAll(Prefs& prefs) { Set().ResetAll(prefs); }
 
-std::string KeyBindings::KeyFor(const Prefs& prefs, std::string_view action) {
-    if (!IsAction(action)) return {};
-    std::string key = StoredOrDefault(prefs, action);
-    // Two buttons on one key: the one earlier in the list keeps it.
-    for (const KeyBinding& b : Actions()) {
-        if (b.action == action) break;
-        if (StoredOrDefault(prefs, b.action) == key) return std::string(DefaultOf(action));
-    }
-    return key;
+const std::vector<std::string_view>& PadBindings::ButtonNames() {
+    static const std::vector<std::string_view> names = {
+        "A",          "B",           "X",           "Y",           "Back",
+        "Guide",      "Start",       "Left Stick",  "Right Stick", "Left Shoulder",
+        "Right Shoulder", "D-pad Up", "D-pad Down", "D-pad Left",  "D-pad Right",
+        "Left Trigger",   "Right Trigger",
+    };
+    return names;
 }
 
-std::string KeyBindings::ActionFor(const Prefs& prefs, std::string_view key) {
-    for (const KeyBinding& b : Actions())
-        if (KeyFor(prefs, b.action) == key) return std::string(b.action);
-    return {};
+bool PadBindings::IsButtonName(std::string_view button) {
+    const auto& names = ButtonNames();
+    return std::find(names.begin(), names.end(), button) != names.end();
 }
 
-RebindResult KeyBindings::Rebind(Prefs& prefs, std::string_view action, std::string_view key, std::string* holder) {
-    if (!IsAction(action)) return RebindResult::UnknownAction;
-    if (!IsKeyName(key)) return RebindResult::BadKey;
-    if (IsReserved(key)) return RebindResult::Reserved;
-    for (const KeyBinding& b : Actions()) {
-        if (b.action == action || KeyFor(prefs, b.action) != key) continue;
-        if (holder) *holder = std::string(b.action);
-        return RebindResult::Conflict;
-    }
-    prefs.SetString(PrefsKey(action), key);
-    return RebindResult::Done;
-}
-
-void KeyBindings::ResetAll(Prefs& prefs) {
-    for (const KeyBinding& b : Actions()) prefs.DeleteKey(PrefsKey(b.action));
+bool PadBindings::IsReserved(std::string_view button) {
+    return button == "Guide" || button.rfind("D-pad ", 0) == 0;
 }
 
 }  // namespace kep

@@ -23,12 +23,17 @@ void SettingsScreen::Reflect(TypeBuilder<SettingsScreen>& t) {
     t.Field("PaletteLabel", &SettingsScreen::PaletteLabel);
     t.Field("TextScaleLabel", &SettingsScreen::TextScaleLabel);
     t.Field("HouseAdvertsLabel", &SettingsScreen::HouseAdvertsLabel);
+    t.Field("PadBindingsRoot", &SettingsScreen::PadBindingsRoot);
+    t.Field("CaptionsLabel", &SettingsScreen::CaptionsLabel);
     t.Field("OnClosed", &SettingsScreen::OnClosed);
     t.Operation("Open", &SettingsScreen::Open);
     t.Operation("Close", &SettingsScreen::Close).Raises({"OnClosed"});
     t.Operation("VolumeChanged", &SettingsScreen::VolumeChanged);
     t.Operation("BeginRebind", &SettingsScreen::BeginRebind);
     t.Operation("ResetBindings", &SettingsScreen::ResetBindings);
+    t.Operation("BeginPadRebind", &SettingsScreen::BeginPadRebind);
+    t.Operation("ResetPadBindings", &SettingsScreen::ResetPadBindings);
+    t.Operation("ToggleCaptions", &SettingsScreen::ToggleCaptions);
     t.Operation("TogglePalette", &SettingsScreen::TogglePalette);
     t.Operation("TextSmaller", &SettingsScreen::TextSmaller);
     t.Operation("TextLarger", &SettingsScreen::TextLarger);
@@ -51,8 +56,11 @@ bool SettingsScreen::HoldsPauseButton() const {
     return Showing() || _pauseTakenFrame == GetRuntime().GetTime().frameCount;
 }
 
+std::int64_t SettingsScreen::Frame() const { return GetRuntime().GetTime().frameCount; }
+
 void SettingsScreen::Open() {
     _rebinding.clear();
+    _padRebinding.clear();
     if (SceneObject* panel = Panel.Get()) panel->SetActive(true);
     SetStatus("");
     Refresh();
@@ -61,6 +69,7 @@ void SettingsScreen::Open() {
 void SettingsScreen::Close() {
     if (!Showing()) return;
     _rebinding.clear();
+    _padRebinding.clear();
     if (SceneObject* panel = Panel.Get()) panel->SetActive(false);
     OnClosed.Invoke();
 }
@@ -81,6 +90,7 @@ void SettingsScreen::Refresh() {
     if (Slider* s = EffectsVolume.Get()) s->SetValueWithoutNotify(std::clamp(prefs.GetFloat(EffectsVolumeKey, 1.0f), 0.0f, 1.0f));
     if (Text* t = PaletteLabel.Get()) t->SetText("Colour-blind palette: " + OnOff(prefs.GetInt(PaletteKey, 0) != 0));
     if (Text* t = HouseAdvertsLabel.Get()) t->SetText("House adverts: " + OnOff(prefs.GetInt(HouseAdvertsKey, 0) != 0));
+    if (Text* t = CaptionsLabel.Get()) t->SetText("Captions: " + OnOff(prefs.GetInt(CaptionsKey, 1) != 0));
     if (Text* t = TextScaleLabel.Get()) {
         const int percent = static_cast<int>(std::lround(prefs.GetFloat(TextScaleKey, 1.0f) * 100.0f));
         t->SetText("Text size: " + std::to_string(percent) + "%");
@@ -94,6 +104,15 @@ void SettingsScreen::Refresh() {
             label->SetText(std::string(b.action) + ": " + key);
         }
     }
+    // Each beside its key row: the pad button alone.
+    if (SceneObject* root = PadBindingsRoot.Get()) {
+        for (const KeyBinding& b : PadBindings::Actions()) {
+            SceneObject* row = root->FindChild(std::string(b.action));
+            Text* label = row ? row->GetComponentInChildren<Text>(true) : nullptr;
+            if (!label) continue;
+            label->SetText(_padRebinding == b.action ? std::string("...") : PadBindings::ButtonFor(prefs, b.action));
+        }
+    }
 }
 
 void SettingsScreen::VolumeChanged() {
@@ -105,6 +124,8 @@ void SettingsScreen::VolumeChanged() {
 
 void SettingsScreen::BeginRebind(std::string action) {
     if (!KeyBindings::IsAction(action)) return;
+    _padRebinding.clear();
+    _waitBegan = Frame();
     _rebinding = std::move(action);
     SetStatus("Press a key for " + _rebinding + " (Esc cancels)");
     Refresh();
@@ -133,6 +154,58 @@ void SettingsScreen::TakeKey(const std::string& key) {
                 break;
         }
     }
+    Refresh();
+}
+
+void SettingsScreen::BeginPadRebind(std::string action) {
+    if (!PadBindings::Set().IsAction(action)) return;
+    // The pad's A both answers a wait and clicks the row it is on: that click is no new wait.
+    if (_padRebinding == action || _padTakenFrame == Frame()) return;
+    _rebinding.clear();
+    _waitBegan = Frame();
+    _padRebinding = std::move(action);
+    SetStatus("Press a pad button for " + _padRebinding + " (B or Esc cancels)");
+    Refresh();
+}
+
+void SettingsScreen::TakePadButton(const std::string& button) {
+    const std::string action = std::exchange(_padRebinding, {});
+    _padTakenFrame = Frame();
+    if (button == "B" && PadBindings::ButtonFor(Store(), action) != "B") {
+        SetStatus("Unchanged: " + action);
+    } else {
+        std::string holder;
+        switch (PadBindings::Rebind(Store(), action, button, &holder)) {
+            case RebindResult::Done:
+                Store().Save();
+                SetStatus(action + " is now " + button + " on the pad");
+                break;
+            case RebindResult::Conflict:
+                SetStatus(button + " is already used by " + holder + ": " + action + " unchanged");
+                break;
+            case RebindResult::Reserved:
+                SetStatus(button + " moves the player or belongs to the system: " + action + " unchanged");
+                break;
+            case RebindResult::BadKey:
+            case RebindResult::UnknownAction:
+                SetStatus(action + " unchanged");
+                break;
+        }
+    }
+    Refresh();
+}
+
+void SettingsScreen::ResetPadBindings() {
+    PadBindings::ResetAll(Store());
+    Store().Save();
+    _padRebinding.clear();
+    SetStatus("Pad buttons back to their defaults");
+    Refresh();
+}
+
+void SettingsScreen::ToggleCaptions() {
+    Store().SetInt(CaptionsKey, Store().GetInt(CaptionsKey, 1) != 0 ? 0 : 1);
+    Store().Save();
     Refresh();
 }
 
@@ -175,11 +248,27 @@ void SettingsScreen::TextLarger() { StepTextScale(1); }
 void SettingsScreen::Update() {
     if (!Showing()) return;
     const InputSource& input = GetRuntime().Input();
+    // The press that chose a row (Enter, the pad's A) is not its answer.
+    const bool waitJustBegan = _waitBegan == Frame();
     if (!_rebinding.empty()) {
-        if (!input.KeysPressed().empty()) {
+        if (!input.KeysPressed().empty() && !waitJustBegan) {
             TakeKey(input.KeysPressed().front());
-            if (input.GetButtonDown("Pause")) _pauseTakenFrame = GetRuntime().GetTime().frameCount;
+            if (input.GetButtonDown("Pause")) _pauseTakenFrame = Frame();
         }
+        return;
+    }
+    if (!_padRebinding.empty()) {
+        if (waitJustBegan) return;
+        const auto& keys = input.KeysPressed();
+        if (std::find(keys.begin(), keys.end(), "Escape") != keys.end()) {
+            SetStatus("Unchanged: " + std::exchange(_padRebinding, {}));
+            Refresh();
+        } else if (!input.PadButtonsPressed().empty()) {
+            TakePadButton(input.PadButtonsPressed().front());
+        } else {
+            return;
+        }
+        if (input.GetButtonDown("Pause")) _pauseTakenFrame = Frame();
         return;
     }
     if (input.GetButtonDown("Pause")) {

@@ -6,6 +6,10 @@
 //   key); BeginRebind(action) waits for the next key, which is refused when another button holds it
 //   (the status line names that button), when it is fixed (movement, the overlay keys), or is
 //   Escape, which cancels the wait.
+// - Pad bindings likewise: a row per button under PadBindingsRoot; BeginPadRebind(action) waits for
+//   the next pad button, refused when another button holds it or it is fixed (the d-pad, the guide
+//   button); B or Escape cancels the wait. The press that chose a row is never taken as the answer.
+// - "Captions" (0/1, on by default): the captions of what is heard.
 // - "ColourBlindPalette" (0/1), "TextScale" (one of TextScales), "HouseAdvertsEnabled" (0/1).
 // While it shows, the Pause button (Esc) closes it instead of reaching the pause menu below.
 #include <cstdint>
@@ -34,6 +38,7 @@ class SettingsScreen : public Behaviour {
     static constexpr const char* PaletteKey = "ColourBlindPalette";
     static constexpr const char* TextScaleKey = "TextScale";
     static constexpr const char* HouseAdvertsKey = "HouseAdvertsEnabled";
+    static constexpr const char* CaptionsKey = "Captions";
     // The text sizes offered, smallest first.
     static const std::vector<float>& TextScales();
 
@@ -46,6 +51,8 @@ class SettingsScreen : public Behaviour {
     Ref<Text> PaletteLabel;
     Ref<Text> TextScaleLabel;
     Ref<Text> HouseAdvertsLabel;
+    Ref<SceneObject> PadBindingsRoot;
+    Ref<Text> CaptionsLabel;
     Hook OnClosed;
 
     void Open();
@@ -53,6 +60,9 @@ class SettingsScreen : public Behaviour {
     void VolumeChanged();
     void BeginRebind(std::string action);
     void ResetBindings();
+    void BeginPadRebind(std::string action);
+    void ResetPadBindings();
+    void ToggleCaptions();
     void TogglePalette();
     void TextSmaller();
     void TextLarger();
@@ -62,6 +72,7 @@ class SettingsScreen : public Behaviour {
     // Showing, or it took this frame's Pause press.
     [[nodiscard]] bool HoldsPauseButton() const;
     [[nodiscard]] const std::string& Rebinding() const { return _rebinding; }
+    [[nodiscard]] const std::string& PadRebinding() const { return _padRebinding; }
 
     void Update() override;
 
@@ -71,8 +82,13 @@ class SettingsScreen : public Behaviour {
     void StepTextScale(int step);
     void SetStatus(const std::string& text);
     void TakeKey(const std::string& key);
+    void TakePadButton(const std::string& button);
+    [[nodiscard]] std::int64_t Frame() const;
 
     std::string _rebinding;
+    std::string _padRebinding;
+    std::int64_t _waitBegan = -1;  // the frame a wait for a key or pad button began
+    std::int64_t _padTakenFrame = -1;
     std::int64_t _pauseTakenFrame = -1;
 };
 

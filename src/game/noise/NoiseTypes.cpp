@@ -7,6 +7,7 @@
 #include "game/noise/CharacterEnemyAudioDetector.hpp"
 #include "game/noise/CharacterMovementFootSteps.hpp"
 #include "game/noise/FootstepSounds.hpp"
+#include "game/noise/LevelMusic.hpp"
 #include "game/noise/MovementSoundFX.hpp"
 #include "game/noise/NoiseCircleIndicator2D.hpp"
 #include "game/noise/NoiseEmitter.hpp"
@@ -29,6 +30,8 @@ void RegisterNoiseTypes(TypeRegistry& registry) {
     registry.Register<TimedNoiseMaker>("TimedNoiseMaker");
     registry.Register<MovementSoundFX>("MovementSoundFX");
     registry.Register<FootstepSounds>("FootstepSounds");
+    registry.Register<LevelMusic>("LevelMusic");
+    AddLevelMusicContentChecks();
     registry.Register<VolumeIndicatorUI>("VolumeIndicatorUI");
     registry.Register<AINoiseBrain>("AINoiseBrain");
     registry.Register<AIDecisionOnNoiseDetected>("AIDecisionOnNoiseDetected");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/AudioMixer.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/TypeRegistry.hpp"
 #include "framework/character/InputManager.hpp"
@@ -22,6 +23,9 @@ void CharacterFlashLightAbility::AnnounceRange() const {
 }
 
 void CharacterFlashLightAbility::SetLight(bool on) {
+    // A click on every switch, not on the switch-off at start-up.
+    if (on != lightState && !clickSound.empty())
+        AudioMixer::Of(GetRuntime()).PlayOnce(clickSound, GetTransform().Position().xy(), false);
     lightState = on;
     if (SceneObject* light = flashLight.Get()) light->SetActive(on);
     EventManager::OnEventTriggerByNameAndBool(EventNames::OnFlashLightUpdated, on);
@@ -74,6 +78,7 @@ void CharacterFlashLightAbility::Reflect(TypeBuilder<CharacterFlashLightAbility>
     t.Field("maxBatteryCharge", &CharacterFlashLightAbility::maxBatteryCharge);
     t.Field("flashLight", &CharacterFlashLightAbility::flashLight);
     t.Field("consumptionRate", &CharacterFlashLightAbility::consumptionRate);
+    t.Field("clickSound", &CharacterFlashLightAbility::clickSound);
     t.Operation("ToggleFlashLight", &CharacterFlashLightAbility::ToggleFlashLight);
     t.Operation("TurnOnFlashLight", &CharacterFlashLightAbility::TurnOnFlashLight);
     t.Operation("TurnOffFlashLight", &CharacterFlashLightAbility::TurnOffFlashLight);

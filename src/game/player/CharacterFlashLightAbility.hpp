@@ -8,6 +8,8 @@
 // Every change is announced as "OnFlashLightUpdated" on the event bus: the charge (one float) on
 // every write, the charge and the maximum (two floats) at start-up and on enabling, and the light's
 // state (bool) on every switch.
+#include <string>
+
 #include "engine/Object.hpp"
 #include "framework/character/CharacterAbility.hpp"
 
@@ -26,6 +28,8 @@ class CharacterFlashLightAbility : public CharacterAbility {
     float maxBatteryCharge = 0.0f;
     Ref<SceneObject> flashLight;
     float consumptionRate = 0.1f;
+    // Heard on every switch (a clip of the SoundBank; empty: silent).
+    std::string clickSound = "flashlight_click";
 
     [[nodiscard]] float CurrentBatteryCharge() const { return currentBatteryCharge; }
     // Stores the value and announces it.

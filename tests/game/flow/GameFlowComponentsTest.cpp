@@ -309,6 +309,47 @@ INSTANTIATE_TEST_SUITE_P(
                       RebindCase{"Run", "Tab\n", RebindResult::BadKey, ""},
                       RebindCase{"Fly", "G", RebindResult::UnknownAction, ""}));
 
+class PadRebind : public ::testing::TestWithParam<RebindCase> {};
+
+TEST_P(PadRebind, StoresOnlyAFreeUsablePadButtonBesideTheKeys) {
+    Prefs prefs;
+    const RebindCase& c = GetParam();
+    std::string holder;
+    EXPECT_EQ(PadBindings::Rebind(prefs, c.action, c.key, &holder), c.result);
+    EXPECT_EQ(holder, c.holder);
+    if (c.result == RebindResult::Done)
+        EXPECT_EQ(PadBindings::ButtonFor(prefs, c.action), c.key);
+    else
+        EXPECT_FALSE(prefs.HasKey(std::string("PadBinding.") + c.action));
+    EXPECT_FALSE(prefs.HasKey(KeyBindings::PrefsKey(c.action))) << "the key binding is another setting";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PadBindings, PadRebind,
+    ::testing::Values(RebindCase{"Interact", "Right Shoulder", RebindResult::Done, ""},
+                      RebindCase{"Run", "Right Trigger", RebindResult::Done, ""},
+                      RebindCase{"Crouch", "B", RebindResult::Done, ""},  // the button it has
+                      RebindCase{"Interact", "Y", RebindResult::Conflict, "Inventory"},
+                      RebindCase{"Pause", "A", RebindResult::Conflict, "Interact"},
+                      RebindCase{"Action", "D-pad Left", RebindResult::Reserved, ""},
+                      RebindCase{"Action", "Guide", RebindResult::Reserved, ""},
+                      RebindCase{"Action", "E", RebindResult::BadKey, ""},  // a key, not a pad button
+                      RebindCase{"Fly", "A", RebindResult::UnknownAction, ""}));
+
+TEST(PadBindingsFile, AHandEditedFileFallsBackToTheDefaultsAsKeysDo) {
+    Prefs prefs;
+    prefs.SetString("PadBinding.Pause", "A");        // Interact's, and Interact comes first
+    prefs.SetString("PadBinding.Crouch", "D-pad Up");  // movement
+    prefs.SetString("PadBinding.Action", "Q");         // no pad button
+    EXPECT_EQ(PadBindings::ButtonFor(prefs, "Pause"), "Start");
+    EXPECT_EQ(PadBindings::ButtonFor(prefs, "Crouch"), "B");
+    EXPECT_EQ(PadBindings::ButtonFor(prefs, "Action"), "X");
+    EXPECT_EQ(PadBindings::ActionFor(prefs, "A"), "Interact");
+    EXPECT_EQ(PadBindings::ActionFor(prefs, "Back"), "");
+    PadBindings::ResetAll(prefs);
+    EXPECT_FALSE(prefs.HasKey("PadBinding.Pause"));
+}
+
 TEST(KeyBindingsFile, AHandEditedFileCannotPutTwoButtonsOnOneKeyOrOnAFixedOne) {
     Prefs prefs;
     prefs.SetString("Binding.Pause", "E");         // Interact's key, and Interact comes first
