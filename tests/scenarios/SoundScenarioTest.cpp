@@ -13,6 +13,7 @@
 #include "engine/Runtime.hpp"
 #include "engine/SceneManager.hpp"
 #include "game/flow/KeyBindings.hpp"
+#include "game/flow/SettingsScreen.hpp"
 #include "ui/Text.hpp"
 
 #include "InputScript.hpp"
@@ -90,6 +91,11 @@ TEST_F(SoundScenario, EachEventOfLevel2sFlashlightWalkIsHeardWithItsOwnClip) {
 TEST_F(SoundScenario, ButtonsClickAndEachLevelPlaysItsOwnMusic) {
     Play("5 click Menu/SettingsButton\n6 quit\n", "click");
     EXPECT_TRUE(Playing("ui_click"));
+    EXPECT_EQ(rt->GetPrefs().GetInt(SettingsScreen::CaptionsKey, -1), -1) << "captions are on until turned off";
+    Play("1 click SettingsCanvas/Settings/Panel/Captions\n2 quit\n", "captions");
+    EXPECT_EQ(rt->GetPrefs().GetInt(SettingsScreen::CaptionsKey, 1), 0);
+    const auto* label = rt->Find("SettingsCanvas/Settings/Panel/Captions/Label")->GetComponent<Text>();
+    EXPECT_EQ(label->text, "Captions: Off");
     Play("1 click SettingsCanvas/Settings/Panel/Back\n2 quit\n", "back");
     EXPECT_TRUE(Playing("ui_click")) << "a button that closes its screen still clicks";
 

@@ -131,22 +131,23 @@ void SettingsScreen::BeginRebind(std::string action) {
     Refresh();
 }
 
-void SettingsScreen::TakeKey(const std::string& key) {
-    const std::string action = std::exchange(_rebinding, {});
-    if (key == "Escape" && KeyBindings::KeyFor(Store(), action) != "Escape") {
+void SettingsScreen::Answer(const BindingSet& set, const std::string& action, const std::string& name,
+                            std::string_view cancel, const char* fixedWhy, const char* device) {
+    // The cancelling name cancels, unless it is already this button's (then it is kept, as chosen).
+    if (name == cancel && set.For(Store(), action) != cancel) {
         SetStatus("Unchanged: " + action);
     } else {
         std::string holder;
-        switch (KeyBindings::Rebind(Store(), action, key, &holder)) {
+        switch (set.Rebind(Store(), action, name, &holder)) {
             case RebindResult::Done:
                 Store().Save();
-                SetStatus(action + " is now " + key);
+                SetStatus(action + " is now " + name + device);
                 break;
             case RebindResult::Conflict:
-                SetStatus(key + " is already used by " + holder + ": " + action + " unchanged");
+                SetStatus(name + " is already used by " + holder + ": " + action + " unchanged");
                 break;
             case RebindResult::Reserved:
-                SetStatus(key + " moves the player or opens an overlay: " + action + " unchanged");
+                SetStatus(name + " " + fixedWhy + ": " + action + " unchanged");
                 break;
             case RebindResult::BadKey:
             case RebindResult::UnknownAction:
@@ -155,6 +156,11 @@ void SettingsScreen::TakeKey(const std::string& key) {
         }
     }
     Refresh();
+}
+
+void SettingsScreen::TakeKey(const std::string& key) {
+    const std::string action = std::exchange(_rebinding, {});
+    Answer(KeyBindings::Set(), action, key, "Escape", "moves the player or opens an overlay", "");
 }
 
 void SettingsScreen::BeginPadRebind(std::string action) {
@@ -171,28 +177,7 @@ void SettingsScreen::BeginPadRebind(std::string action) {
 void SettingsScreen::TakePadButton(const std::string& button) {
     const std::string action = std::exchange(_padRebinding, {});
     _padTakenFrame = Frame();
-    if (button == "B" && PadBindings::ButtonFor(Store(), action) != "B") {
-        SetStatus("Unchanged: " + action);
-    } else {
-        std::string holder;
-        switch (PadBindings::Rebind(Store(), action, button, &holder)) {
-            case RebindResult::Done:
-                Store().Save();
-                SetStatus(action + " is now " + button + " on the pad");
-                break;
-            case RebindResult::Conflict:
-                SetStatus(button + " is already used by " + holder + ": " + action + " unchanged");
-                break;
-            case RebindResult::Reserved:
-                SetStatus(button + " moves the player or belongs to the system: " + action + " unchanged");
-                break;
-            case RebindResult::BadKey:
-            case RebindResult::UnknownAction:
-                SetStatus(action + " unchanged");
-                break;
-        }
-    }
-    Refresh();
+    Answer(PadBindings::Set(), action, button, "B", "moves the player or belongs to the system", " on the pad");
 }
 
 void SettingsScreen::ResetPadBindings() {

@@ -14,6 +14,7 @@
 // While it shows, the Pause button (Esc) closes it instead of reaching the pause menu below.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.hpp"
@@ -28,6 +29,7 @@ class TypeBuilder;
 class Slider;
 class Text;
 class Prefs;
+struct BindingSet;
 
 class SettingsScreen : public Behaviour {
   public:
@@ -83,6 +85,8 @@ class SettingsScreen : public Behaviour {
     void SetStatus(const std::string& text);
     void TakeKey(const std::string& key);
     void TakePadButton(const std::string& button);
+    void Answer(const BindingSet& set, const std::string& action, const std::string& name, std::string_view cancel,
+                const char* fixedWhy, const char* device);
     [[nodiscard]] std::int64_t Frame() const;
 
     std::string _rebinding;
