@@ -282,6 +282,8 @@ struct RebindCase {
     const char* key;
     RebindResult result;
     const char* holder;
+    // The keyboard's bindings, or the pad's.
+    const BindingSet& (*set)() = &KeyBindings::Set;
 };
 
 class Rebind : public ::testing::TestWithParam<RebindCase> {};
@@ -289,13 +291,16 @@ class Rebind : public ::testing::TestWithParam<RebindCase> {};
 TEST_P(Rebind, StoresOnlyAFreeUsableKey) {
     Prefs prefs;
     const RebindCase& c = GetParam();
+    const BindingSet& set = c.set();
+    const BindingSet& other = &set == &KeyBindings::Set() ? PadBindings::Set() : KeyBindings::Set();
     std::string holder;
-    EXPECT_EQ(KeyBindings::Rebind(prefs, c.action, c.key, &holder), c.result);
+    EXPECT_EQ(set.Rebind(prefs, c.action, c.key, &holder), c.result);
     EXPECT_EQ(holder, c.holder);
     if (c.result == RebindResult::Done)
-        EXPECT_EQ(KeyBindings::KeyFor(prefs, c.action), c.key);
+        EXPECT_EQ(set.For(prefs, c.action), c.key);
     else
-        EXPECT_FALSE(prefs.HasKey(KeyBindings::PrefsKey(c.action)));
+        EXPECT_FALSE(prefs.HasKey(set.PrefsKey(c.action)));
+    EXPECT_FALSE(prefs.HasKey(other.PrefsKey(c.action))) << "the key and the pad button are separate settings";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -309,32 +314,19 @@ INSTANTIATE_TEST_SUITE_P(
                       RebindCase{"Run", "Tab\n", RebindResult::BadKey, ""},
                       RebindCase{"Fly", "G", RebindResult::UnknownAction, ""}));
 
-class PadRebind : public ::testing::TestWithParam<RebindCase> {};
-
-TEST_P(PadRebind, StoresOnlyAFreeUsablePadButtonBesideTheKeys) {
-    Prefs prefs;
-    const RebindCase& c = GetParam();
-    std::string holder;
-    EXPECT_EQ(PadBindings::Rebind(prefs, c.action, c.key, &holder), c.result);
-    EXPECT_EQ(holder, c.holder);
-    if (c.result == RebindResult::Done)
-        EXPECT_EQ(PadBindings::ButtonFor(prefs, c.action), c.key);
-    else
-        EXPECT_FALSE(prefs.HasKey(std::string("PadBinding.") + c.action));
-    EXPECT_FALSE(prefs.HasKey(KeyBindings::PrefsKey(c.action))) << "the key binding is another setting";
-}
+constexpr auto kPad = &PadBindings::Set;
 
 INSTANTIATE_TEST_SUITE_P(
-    PadBindings, PadRebind,
-    ::testing::Values(RebindCase{"Interact", "Right Shoulder", RebindResult::Done, ""},
-                      RebindCase{"Run", "Right Trigger", RebindResult::Done, ""},
-                      RebindCase{"Crouch", "B", RebindResult::Done, ""},  // the button it has
-                      RebindCase{"Interact", "Y", RebindResult::Conflict, "Inventory"},
-                      RebindCase{"Pause", "A", RebindResult::Conflict, "Interact"},
-                      RebindCase{"Action", "D-pad Left", RebindResult::Reserved, ""},
-                      RebindCase{"Action", "Guide", RebindResult::Reserved, ""},
-                      RebindCase{"Action", "E", RebindResult::BadKey, ""},  // a key, not a pad button
-                      RebindCase{"Fly", "A", RebindResult::UnknownAction, ""}));
+    PadBindings, Rebind,
+    ::testing::Values(RebindCase{"Interact", "Right Shoulder", RebindResult::Done, "", kPad},
+                      RebindCase{"Run", "Right Trigger", RebindResult::Done, "", kPad},
+                      RebindCase{"Crouch", "B", RebindResult::Done, "", kPad},  // the button it has
+                      RebindCase{"Interact", "Y", RebindResult::Conflict, "Inventory", kPad},
+                      RebindCase{"Pause", "A", RebindResult::Conflict, "Interact", kPad},
+                      RebindCase{"Action", "D-pad Left", RebindResult::Reserved, "", kPad},
+                      RebindCase{"Action", "Guide", RebindResult::Reserved, "", kPad},
+                      RebindCase{"Action", "E", RebindResult::BadKey, "", kPad},  // a key, not a pad button
+                      RebindCase{"Fly", "A", RebindResult::UnknownAction, "", kPad}));
 
 TEST(PadBindingsFile, AHandEditedFileFallsBackToTheDefaultsAsKeysDo) {
     Prefs prefs;
