@@ -95,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
     Mistakes, ContentCheckScenario,
     ::testing::Values(
         Mistake{"NoObjects", "SecurityWing", [](Json& s) { s.erase("objects"); }, "the scene has no \"objects\" list"},
+        Mistake{"LevelMusicUnknown", "Level1",
+                [](Json& s) { Component(Object(s, "LevelManager"), "KepLevelManager")["Music"] = "music_jazz"; },
+                "the level's Music 'music_jazz' is none of the game's sounds"},
         Mistake{"SaverFileNameClimbsOut", "Level1",
                 [](Json& s) { Component(Object(s, "SceneSettings"), "GameSceneSettings")["FileName"] = "../Evil"; },
                 "FileName \"../Evil\" contains \"..\""},
