@@ -14,7 +14,10 @@
 #include "engine/SceneManager.hpp"
 #include "game/flow/KeyBindings.hpp"
 #include "game/flow/SettingsScreen.hpp"
+#include "ui/RectTransform.hpp"
 #include "ui/Text.hpp"
+
+#include "Sound.hpp"
 
 #include "InputScript.hpp"
 #include "ScriptPlayer.hpp"
@@ -110,6 +113,35 @@ TEST_F(SoundScenario, ButtonsClickAndEachLevelPlaysItsOwnMusic) {
         Run(10);
         EXPECT_TRUE(Playing(c.music)) << c.level;
         EXPECT_FALSE(Playing(std::string(c.music) == "music_calm" ? "music_tense" : "music_calm")) << c.level;
+    }
+}
+
+TEST_F(SoundScenario, TheVolumeSlidersApplyAtOnce) {
+    app::InstallSoundListener(*rt);
+    AudioMixer& mixer = AudioMixer::Of(*rt);
+    // The same stretch of the alarm each time, at whatever volumes the settings gave the mixer.
+    const auto peak = [&] {
+        const std::uint64_t alarm = mixer.Start({"alarm", 1.0f, true, false, false, {}, "", false});
+        std::vector<float> out(2 * 2205, 0.0f);
+        mixer.Mix(out.data(), 2205, 44100);
+        mixer.Stop(alarm);
+        return *std::max_element(out.begin(), out.end());
+    };
+    Play("1 click Menu/SettingsButton\n10 quit\n", "settings");  // past the click
+    const float before = peak();
+    ASSERT_GT(before, 0.1f);
+    struct Case {
+        const char* slider;
+        float at;  // across the slider, 0..1
+    };
+    for (const Case& c : {Case{"EffectsVolume", 0.5f}, Case{"EffectsVolume", 0.0f}, Case{"MasterVolume", 0.0f}}) {
+        const UiRect r = RectTransform::ScreenRectOf(*rt->Find(std::string("SettingsCanvas/Settings/Panel/") + c.slider));
+        const float x = r.x + 1.0f + (r.width - 2.0f) * c.at;
+        Play("1 click " + std::to_string(x) + "," + std::to_string(r.Center().y) + "\n2 quit\n", c.slider);
+        const Prefs& prefs = rt->GetPrefs();
+        const float gain = prefs.GetFloat("MasterVolume", 1.0f) * prefs.GetFloat("EffectsVolume", 1.0f);
+        EXPECT_NEAR(gain, c.at, 0.1f) << c.slider;
+        EXPECT_NEAR(peak(), before * gain, before * 0.05f) << c.slider << " at " << c.at << ", the next frame";
     }
 }
 
