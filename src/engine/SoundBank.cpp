@@ -62,6 +62,16 @@ std::vector<float> Footstep(float gain) {
     return out;
 }
 
+// A running step: a shorter, harder thud with a bright scuff of the sole after it.
+std::vector<float> RunStep() {
+    Noise n;
+    auto out = Silence(0.16f);
+    Burst(out, 0.0f, 0.08f, 0.6f, 0.8f, n);
+    Tone(out, 0.0f, 0.06f, 150.0f, 90.0f, 0.35f);
+    Burst(out, 0.05f, 0.09f, 0.3f, 0.35f, n);
+    return out;
+}
+
 std::vector<float> Screech() {
     Noise n;
     auto out = Silence(0.9f);
@@ -141,7 +151,7 @@ struct Recipe {
 
 // How each sound is made (every one is generated here; the repository holds no recording):
 //   footstep          0.18 s: a dull noise thud (low-passed, 0.12 s) over a 110->70 Hz tone
-//   run               the footstep, louder (0.6 against 0.35)
+//   run               0.16 s: a harder, shorter thud (150->90 Hz) and a bright scuff of noise after it
 //   enemy_walk        0.8 s loop: two heavy thuds (noise + 80->55 Hz tone) half a loop apart
 //   enemy_screech     0.9 s: two rising tones (900->1500, 1340->2100 Hz) over hiss
 //   door              0.6 s: a 180->120 Hz groan ending in a thud
@@ -155,7 +165,7 @@ struct Recipe {
 const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> recipes = {
         {"footstep", [] { return Footstep(0.35f); }},
-        {"run", [] { return Footstep(0.6f); }},
+        {"run", RunStep},
         {"enemy_walk", EnemyWalk},
         {"enemy_screech", Screech},
         {"door", Door},
