@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -179,6 +180,25 @@ TEST_F(SoundScenario, PadButtonsAreReboundBesideTheKeysRefusedOnConflictAndKeptA
 
     QuitAndRestart();
     EXPECT_EQ(PadBindings::ButtonFor(rt->GetPrefs(), "Pause"), "Back") << "kept in the settings store";
+}
+
+TEST_F(SoundScenario, AnAnswerGivenWithTheMenusSubmitStartsNoNewWait) {
+    Play("1 click Menu/SettingsButton\n2 quit\n", "settings");
+    // Enter and the pad's A are Submit to the menus too: the answer also clicks the row under the
+    // pointer, a frame later.
+    struct Case {
+        const char* row;
+        const char* answer;
+        const char* says;
+    };
+    for (const Case& c : {Case{"Pad/Interact", "pad A", "Interact is now A on the pad"},
+                          Case{"Keys/Run", "keyboard Return", "Run is now Return"}}) {
+        const UiRect r = RectTransform::ScreenRectOf(*rt->Find(std::string("SettingsCanvas/Settings/Panel/") + c.row));
+        const std::string at = std::to_string(r.Center().x) + "," + std::to_string(r.Center().y);
+        Play("1 pointer " + at + "\n2 key Submit\n10 key Submit\n10 " + c.answer + "\n20 quit\n", c.row);
+        EXPECT_EQ(Status(), c.says) << c.row;
+    }
+    EXPECT_EQ(KeyBindings::KeyFor(rt->GetPrefs(), "Run"), "Return");
 }
 
 }  // namespace

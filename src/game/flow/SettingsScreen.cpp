@@ -58,6 +58,12 @@ bool SettingsScreen::HoldsPauseButton() const {
 
 std::int64_t SettingsScreen::Frame() const { return GetRuntime().GetTime().frameCount; }
 
+bool SettingsScreen::JustAnswered() const {
+    // Enter and the pad's A answer a wait and also click the row under the pointer, a frame later:
+    // that click is no new wait.
+    return Frame() - _answeredFrame <= 1;
+}
+
 void SettingsScreen::Open() {
     _rebinding.clear();
     _padRebinding.clear();
@@ -123,9 +129,8 @@ void SettingsScreen::VolumeChanged() {
 }
 
 void SettingsScreen::BeginRebind(std::string action) {
-    if (!KeyBindings::IsAction(action)) return;
+    if (!KeyBindings::IsAction(action) || JustAnswered()) return;
     _padRebinding.clear();
-    _waitBegan = Frame();
     _rebinding = std::move(action);
     SetStatus("Press a key for " + _rebinding + " (Esc cancels)");
     Refresh();
@@ -133,6 +138,7 @@ void SettingsScreen::BeginRebind(std::string action) {
 
 void SettingsScreen::Answer(const BindingSet& set, const std::string& action, const std::string& name,
                             std::string_view cancel, const char* fixedWhy, const char* device) {
+    _answeredFrame = Frame();
     // The cancelling name cancels, unless it is already this button's (then it is kept, as chosen).
     if (name == cancel && set.For(Store(), action) != cancel) {
         SetStatus("Unchanged: " + action);
@@ -164,11 +170,8 @@ void SettingsScreen::TakeKey(const std::string& key) {
 }
 
 void SettingsScreen::BeginPadRebind(std::string action) {
-    if (!PadBindings::Set().IsAction(action)) return;
-    // The pad's A both answers a wait and clicks the row it is on: that click is no new wait.
-    if (_padRebinding == action || _padTakenFrame == Frame()) return;
+    if (!PadBindings::Set().IsAction(action) || JustAnswered()) return;
     _rebinding.clear();
-    _waitBegan = Frame();
     _padRebinding = std::move(action);
     SetStatus("Press a pad button for " + _padRebinding + " (B or Esc cancels)");
     Refresh();
@@ -176,7 +179,6 @@ void SettingsScreen::BeginPadRebind(std::string action) {
 
 void SettingsScreen::TakePadButton(const std::string& button) {
     const std::string action = std::exchange(_padRebinding, {});
-    _padTakenFrame = Frame();
     Answer(PadBindings::Set(), action, button, "B", "moves the player or belongs to the system", " on the pad");
 }
 
@@ -233,19 +235,17 @@ void SettingsScreen::TextLarger() { StepTextScale(1); }
 void SettingsScreen::Update() {
     if (!Showing()) return;
     const InputSource& input = GetRuntime().Input();
-    // The press that chose a row (Enter, the pad's A) is not its answer.
-    const bool waitJustBegan = _waitBegan == Frame();
     if (!_rebinding.empty()) {
-        if (!input.KeysPressed().empty() && !waitJustBegan) {
+        if (!input.KeysPressed().empty()) {
             TakeKey(input.KeysPressed().front());
             if (input.GetButtonDown("Pause")) _pauseTakenFrame = Frame();
         }
         return;
     }
     if (!_padRebinding.empty()) {
-        if (waitJustBegan) return;
         const auto& keys = input.KeysPressed();
         if (std::find(keys.begin(), keys.end(), "Escape") != keys.end()) {
+            _answeredFrame = Frame();
             SetStatus("Unchanged: " + std::exchange(_padRebinding, {}));
             Refresh();
         } else if (!input.PadButtonsPressed().empty()) {

@@ -8,7 +8,8 @@
 //   Escape, which cancels the wait.
 // - Pad bindings likewise: a row per button under PadBindingsRoot; BeginPadRebind(action) waits for
 //   the next pad button, refused when another button holds it or it is fixed (the d-pad, the guide
-//   button); B or Escape cancels the wait. The press that chose a row is never taken as the answer.
+//   button); B or Escape cancels the wait. The click that Enter or the pad's A makes on the row
+//   right after answering starts no new wait.
 // - "Captions" (0/1, on by default): the captions of what is heard.
 // - "ColourBlindPalette" (0/1), "TextScale" (one of TextScales), "HouseAdvertsEnabled" (0/1).
 // While it shows, the Pause button (Esc) closes it instead of reaching the pause menu below.
@@ -88,11 +89,11 @@ class SettingsScreen : public Behaviour {
     void Answer(const BindingSet& set, const std::string& action, const std::string& name, std::string_view cancel,
                 const char* fixedWhy, const char* device);
     [[nodiscard]] std::int64_t Frame() const;
+    [[nodiscard]] bool JustAnswered() const;
 
     std::string _rebinding;
     std::string _padRebinding;
-    std::int64_t _waitBegan = -1;  // the frame a wait for a key or pad button began
-    std::int64_t _padTakenFrame = -1;
+    std::int64_t _answeredFrame = -10;  // the frame a wait for a key or pad button last ended
     std::int64_t _pauseTakenFrame = -1;
 };
 
