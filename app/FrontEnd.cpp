@@ -14,6 +14,7 @@
 #include "ShotNames.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Runtime.hpp"
+#include "framework/hud/TouchControls.hpp"
 #include "game/flow/KeyBindings.hpp"
 #include "render/DebugDraw.hpp"
 #include "render/FrameRenderer.hpp"
@@ -249,9 +250,12 @@ int RunWindowed(const PlayOptions& options) {
         FeedKeyboard(rt.Input(), rt.GetPrefs(), ui.IsEditingText());
         const PadState pad = pads.Read();
         FeedPad(pad, rt.Input(), ui.IsEditingText());
+        TouchControls::Feed(rt);
         if (!ui.IsEditingText() && MenusNavigable(rt))
             for (UiKey key : PadMenuKeys(pad, lastPad)) ui.PressKey(key);
         lastPad = pad;
+        // The window may have been resized or moved to a denser screen: the UI lays out on what is drawn.
+        ui.SetScreenSize(painter.OutputSize());
         rt.Tick(kStep);
         ++frame;
         renderer.Render(rt);
