@@ -3,6 +3,10 @@
 // player, walked into a corner of a shipped level, is drawn inside the viewport.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,17 +68,25 @@ class HudLayout : public ::testing::TestWithParam<LayoutCase> {
     void SetUp() override {
         EnsureTypesRegistered();
         const LayoutCase& c = GetParam();
-        rt = std::make_unique<Runtime>(RuntimeOptions{1, ::testing::TempDir() + "kep-hud-layout-" + CaseName(c)});
+        dataDir = std::filesystem::path(::testing::TempDir()) /
+                  ("kep-hud-layout-" + CaseName(c) + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+        rt = std::make_unique<Runtime>(RuntimeOptions{1, dataDir});
         rt->GetPrefs().SetInt("TouchControls", c.touch ? 1 : 0);
         UIEventSystem::Of(*rt).SetScreenSize(c.screen);
         ASSERT_GT(RegisterContentScenes(rt->Scenes(), "content"), 0);
         ASSERT_TRUE(rt->Scenes().LoadSceneNow(c.level));
         Run(5);
     }
+    void TearDown() override {
+        rt.reset();
+        std::filesystem::remove_all(dataDir);
+    }
     void Run(int frames) {
         for (int i = 0; i < frames; ++i) rt->Tick(kDt);
     }
 
+    std::filesystem::path dataDir;
     std::unique_ptr<Runtime> rt;
 };
 

@@ -3,6 +3,9 @@
 // and the controls hide while a dialogue is up and come back after it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -29,7 +32,10 @@ class TouchControlsScenario : public ::testing::Test {
   protected:
     void SetUp() override {
         EnsureTypesRegistered();
-        rt = std::make_unique<Runtime>(RuntimeOptions{1, ::testing::TempDir() + "kep-touch"});
+        // A data directory of its own: the script switches a setting that is saved.
+        dataDir = std::filesystem::path(::testing::TempDir()) / ("kep-touch-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+        rt = std::make_unique<Runtime>(RuntimeOptions{1, dataDir});
         ASSERT_GT(RegisterContentScenes(rt->Scenes(), "content"), 0);
         ASSERT_TRUE(rt->Scenes().LoadSceneNow("PowerWing"));
         std::ifstream in(kScript);
@@ -39,6 +45,10 @@ class TouchControlsScenario : public ::testing::Test {
         auto script = app::ParseInputScript(text.str(), kScript, error);
         ASSERT_TRUE(script) << error;
         input = std::make_unique<app::ScriptPlayer>(std::move(*script));
+    }
+    void TearDown() override {
+        rt.reset();
+        std::filesystem::remove_all(dataDir);
     }
     // One frame as a headless run plays it: the script, then the touch controls, then the game.
     void RunTo(long last) {
@@ -59,6 +69,7 @@ class TouchControlsScenario : public ::testing::Test {
         return rt->FindWithTag("Player")->GetComponent<Character>()->MovementState.CurrentState();
     }
 
+    std::filesystem::path dataDir;
     std::unique_ptr<Runtime> rt;
     std::unique_ptr<app::ScriptPlayer> input;
     long frame = 0;

@@ -92,6 +92,7 @@ bool TouchControls::Blocked() const {
     const SceneObject& root = canvas ? canvas->GetObject() : GetObject();
     for (const std::string& path : hideWhileShown) {
         const SceneObject* panel = root.FindChild(path);
+        if (!panel) panel = GetRuntime().Find(path);  // a panel of the level's own (its introduction)
         // Shown: active and not faded out (a panel may hide through its canvas group).
         if (panel && panel->ActiveInHierarchy() && CanvasGroupState::Of(*panel).alpha > 0.0f) return true;
     }

@@ -6,7 +6,7 @@
 //
 // TouchControls sits on the prefab's root and shows or hides `controls`: hidden while the game is
 // paused or one of `hideWhileShown` (object paths under the canvas's object, such as
-// "DialogueBox/Panel") is active, and whatever they held is let go then. While the setting is on, the
+// "DialogueBox/Panel", or else in the scene) is shown, and whatever they held is let go then. While the setting is on, the
 // canvas's SafeArea keeps a bottom band `bottomBand` deep for them, so the world is never under them.
 #include <string>
 #include <vector>
