@@ -7,6 +7,7 @@
 #include "render/Lighting.hpp"
 #include "render/UiPainter.hpp"
 #include "render/WorldPainter.hpp"
+#include "ui/SafeArea.hpp"
 
 namespace kep {
 
@@ -19,6 +20,11 @@ void FrameRenderer::Render(Runtime& runtime) {
     const Vec2 screen = _painter.OutputSize();
     const Camera* camera = Camera::Main(runtime);
     _view = camera ? camera->View(screen) : DefaultView(screen);
+    if (!camera) {
+        const UiRect viewport = SafeArea::WorldViewportOf(runtime, screen);
+        _view.viewportMin = viewport.Min();
+        _view.viewportSize = viewport.Size();
+    }
     _painter.SetClip(std::nullopt);
     _painter.SetOpacity(1.0f);
     // The HUD's bands, then the world inside its viewport and nothing of it outside.
