@@ -14,6 +14,7 @@
 #include "ShotNames.hpp"
 #include "engine/Prefs.hpp"
 #include "engine/Runtime.hpp"
+#include "framework/hud/TouchControls.hpp"
 #include "game/flow/KeyBindings.hpp"
 #include "render/DebugDraw.hpp"
 #include "render/FrameRenderer.hpp"
@@ -250,9 +251,12 @@ int RunWindowed(const PlayOptions& options) {
         const PadState pad = pads.Read();
         FeedPad(pad, rt.Input(), rt.GetPrefs(), ui.IsEditingText());
         if (!ui.IsEditingText()) ReportPadPresses(pad, lastPad, rt.Input());
+        TouchControls::Feed(rt);
         if (!ui.IsEditingText() && MenusNavigable(rt))
             for (UiKey key : PadMenuKeys(pad, lastPad)) ui.PressKey(key);
         lastPad = pad;
+        // The window may have been resized or moved to a denser screen: the UI lays out on what is drawn.
+        ui.SetScreenSize(painter.OutputSize());
         rt.Tick(kStep);
         ++frame;
         renderer.Render(rt);

@@ -10,6 +10,7 @@
 #include "InputScript.hpp"
 #include "ScriptPlayer.hpp"
 #include "ShotNames.hpp"
+#include "framework/hud/TouchControls.hpp"
 #include "framework/save/SaveLoadManager.hpp"
 #include "render/FrameRenderer.hpp"
 #include "render/SdlPainter.hpp"
@@ -92,6 +93,7 @@ int RunHeadless(const PlayOptions& options) {
                 return 1;
             }
         }
+        TouchControls::Feed(rt);
         rt.Tick(kStep);
         // A save point writes on a thread of its own and its result shows on screen (the toast) when
         // it lands: a headless run waits for it, so that the same input gives the same frames

@@ -46,10 +46,11 @@ void DrawCaptions(Runtime& runtime, DrawList& out, const ViewTransform& view) {
     if (!mixer) return;
     const std::vector<std::string> captions = mixer->Captions();
     if (captions.empty()) return;
-    // Above the bottom edge of the frame being drawn, newest lowest.
-    const Vec2 bottom = view.ScreenToWorld({view.screenSize.x * 0.5f, view.screenSize.y});
+    // Above the bottom edge of the world's viewport (the HUD's bands lie outside it), newest lowest.
+    const Vec2 bottom = view.ScreenToWorld(
+        {view.ViewportMin().x + view.ViewportSize().x * 0.5f, view.ViewportMin().y + view.ViewportSize().y});
     out.BeginItem(SortingLayers::SortIndex("Overlay"), 1000);
-    float up = 140.0f;  // clear of the hot bar
+    float up = 28.0f;
     for (auto it = captions.rbegin(); it != captions.rend(); ++it, up += 26.0f)
         out.Text(bottom, *it, Color::White(), 18.0f, {0.0f, -up}, {0.0f, 0.0f, 0.0f, 0.75f});
 }

@@ -16,6 +16,8 @@
 #include "framework/character/TypedDamage.hpp"
 #include "framework/managers/ManagerTypes.hpp"
 #include "framework/hud/HealthBarUI.hpp"
+#include "framework/hud/SettingToggle.hpp"
+#include "framework/hud/TouchControls.hpp"
 #include "framework/zones/ZoneTypes.hpp"
 #include "framework/save/SaveTypes.hpp"
 
@@ -71,6 +73,10 @@ void RegisterFrameworkTypes(TypeRegistry& registry) {
     RegisterManagerTypes(registry);
     RegisterZoneTypes(registry);
     registry.Register<HealthBarUI>("HealthBarUI");
+    registry.Register<TouchButton>("TouchButton");
+    registry.Register<TouchStick>("TouchStick");
+    registry.Register<TouchControls>("TouchControls");
+    registry.Register<SettingToggle>("SettingToggle");
     RegisterAiTypes(registry);
     RegisterSaveTypes(registry);
 }

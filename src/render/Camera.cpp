@@ -1,27 +1,32 @@
 #include "render/Camera.hpp"
 
+#include <algorithm>
+
 #include "engine/Runtime.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/Transform.hpp"
 #include "engine/TypeRegistry.hpp"
+#include "ui/SafeArea.hpp"
 
 namespace kep {
 
+// By the shorter side, so a tall phone sees as much across as a wide one sees up and down, and the
+// world keeps its size when HUD bands take part of the screen.
 float ViewTransform::PixelsPerUnit() const {
     const float size = orthographicSize > 1e-4f ? orthographicSize : 1e-4f;
-    return screenSize.y / (2.0f * size);
+    return std::min(screenSize.x, screenSize.y) / (2.0f * size);
 }
 
 Vec2 ViewTransform::WorldToScreen(Vec2 world) const {
     const float ppu = PixelsPerUnit();
-    return {screenSize.x * 0.5f + (world.x - center.x) * ppu,
-            screenSize.y * 0.5f - (world.y - center.y) * ppu};
+    const Vec2 middle = ViewportMin() + ViewportSize() * 0.5f;
+    return {middle.x + (world.x - center.x) * ppu, middle.y - (world.y - center.y) * ppu};
 }
 
 Vec2 ViewTransform::ScreenToWorld(Vec2 screen) const {
     const float ppu = PixelsPerUnit();
-    return {center.x + (screen.x - screenSize.x * 0.5f) / ppu,
-            center.y - (screen.y - screenSize.y * 0.5f) / ppu};
+    const Vec2 middle = ViewportMin() + ViewportSize() * 0.5f;
+    return {center.x + (screen.x - middle.x) / ppu, center.y - (screen.y - middle.y) / ppu};
 }
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {
@@ -30,7 +35,8 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
 }
 
 ViewTransform Camera::View(Vec2 screenSize) const {
-    return {GetTransform().Position().xy(), orthographicSize, screenSize};
+    const UiRect viewport = SafeArea::WorldViewportOf(GetRuntime(), screenSize);
+    return {GetTransform().Position().xy(), orthographicSize, screenSize, viewport.Min(), viewport.Size()};
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world, Vec2 screenSize) const {

@@ -7,6 +7,7 @@
 #include "render/Lighting.hpp"
 #include "render/UiPainter.hpp"
 #include "render/WorldPainter.hpp"
+#include "ui/SafeArea.hpp"
 
 namespace kep {
 
@@ -19,14 +20,25 @@ void FrameRenderer::Render(Runtime& runtime) {
     const Vec2 screen = _painter.OutputSize();
     const Camera* camera = Camera::Main(runtime);
     _view = camera ? camera->View(screen) : DefaultView(screen);
+    if (!camera) {
+        const UiRect viewport = SafeArea::WorldViewportOf(runtime, screen);
+        _view.viewportMin = viewport.Min();
+        _view.viewportSize = viewport.Size();
+    }
     _painter.SetClip(std::nullopt);
     _painter.SetOpacity(1.0f);
-    _painter.Clear(camera ? camera->backgroundColor : kDefaultBackground);
+    // The HUD's bands, then the world inside its viewport and nothing of it outside.
+    const PixelRect viewport{_view.ViewportMin(), _view.ViewportSize()};
+    const Color background = camera ? camera->backgroundColor : kDefaultBackground;
+    _painter.Clear(kBandBackground);
+    _painter.FillRect(viewport, background);
+    _painter.SetClip(viewport);
 
     BuildDrawList(runtime, _world);
     PaintDrawList(_painter, _world, _view);
     // Before the decorations, so prompts stay readable in the dark.
     PaintLighting(_painter, runtime, _view);
+    _painter.SetClip(viewport);  // the lighting sets clips of its own
 
     _decorations.Clear();
     for (const Decorator& d : _decorators) d(runtime, _decorations);
@@ -38,6 +50,7 @@ void FrameRenderer::Render(Runtime& runtime) {
     debug.Collect(runtime, _overlays);
     PaintDrawList(_painter, _overlays, _view);
 
+    _painter.SetClip(std::nullopt);
     PaintUi(_painter, runtime);
     if (showOverlayLegend && debug.AnyOn()) PaintLegend(runtime);
     _painter.EndFrame();

@@ -1,6 +1,7 @@
 #pragma once
-// One frame of the game on an SdlPainter: the preparers (looks brought up to date), the main camera's
-// background, the scene's renderers (the draw list), the darkness and its lights, what decorators
+// One frame of the game on an SdlPainter: the preparers (looks brought up to date), the HUD's bands
+// and, in the world's viewport (the camera's view, everything of the world cut to it), the main
+// camera's background, the scene's renderers (the draw list), the darkness and its lights, what decorators
 // add over the world (zone prompts), the debug overlays that are on, then every canvas of the user
 // interface, and a legend of the overlays in a corner while any is on. Window and headless runs both
 // draw through this.
@@ -52,5 +53,7 @@ class FrameRenderer {
 // What the screen shows when no camera is enabled: the origin, 5 units up and down.
 [[nodiscard]] ViewTransform DefaultView(Vec2 screenSize);
 inline constexpr Color kDefaultBackground{0.10f, 0.11f, 0.14f, 1.0f};
+// Behind the HUD's bands, a shade darker than the world so the two read apart.
+inline constexpr Color kBandBackground{0.05f, 0.055f, 0.07f, 1.0f};
 
 }  // namespace kep

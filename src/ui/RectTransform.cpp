@@ -2,6 +2,7 @@
 
 #include "engine/SceneObject.hpp"
 #include "ui/Canvas.hpp"
+#include "ui/SafeArea.hpp"
 
 namespace kep {
 namespace {
@@ -62,8 +63,9 @@ Canvas* RectTransform::GetCanvas() const {
 UiRect RectTransform::CanvasSpaceRectOf(const SceneObject& object) {
     // A canvas covers the whole canvas whatever its own RectTransform says.
     if (const auto* canvas = object.GetComponent<Canvas>()) return canvas->CanvasRect();
-    if (const auto* rect = object.GetComponent<RectTransform>()) return rect->RectIn(ParentRectOf(object));
-    return ParentRectOf(object);
+    const UiRect parent = LayoutParentRect(object, ParentRectOf(object));
+    if (const auto* rect = object.GetComponent<RectTransform>()) return rect->RectIn(parent);
+    return parent;
 }
 
 UiRect RectTransform::ScreenRectOf(const SceneObject& object) {

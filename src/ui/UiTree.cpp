@@ -7,6 +7,7 @@
 #include "ui/Image.hpp"
 #include "ui/InputField.hpp"
 #include "ui/RectTransform.hpp"
+#include "ui/SafeArea.hpp"
 #include "ui/Selectable.hpp"
 #include "ui/Text.hpp"
 #include "ui/UIEventSystem.hpp"
@@ -20,7 +21,8 @@ void VisitNode(SceneObject& object, const UiRect& parentRect, const CanvasGroupS
     // A nested canvas draws as a tree of its own.
     if (object.GetComponent<Canvas>()) return;
     const auto* rect = object.GetComponent<RectTransform>();
-    const UiRect canvasRect = rect ? rect->RectIn(parentRect) : parentRect;
+    const UiRect layoutRect = LayoutParentRect(object, parentRect);
+    const UiRect canvasRect = rect ? rect->RectIn(layoutRect) : layoutRect;
     const CanvasGroupState group = CanvasGroupState::Apply(parentGroup, object);
     visit(UiNode{object, canvasRect, canvasRect.Scaled(scale), group, depth});
     // Copied: a visitor may not change the hierarchy, but a copy keeps a slip from crashing.

@@ -8,6 +8,7 @@
 #include "ui/InputField.hpp"
 #include "ui/ProgressBar.hpp"
 #include "ui/RectTransform.hpp"
+#include "ui/SafeArea.hpp"
 #include "ui/Slider.hpp"
 #include "ui/Text.hpp"
 #include "ui/Tween.hpp"
@@ -162,6 +163,10 @@ void RegisterUiTypes(TypeRegistry& registry) {
                                  {"InExpo", Ease::InExpo},
                                  {"OutExpo", Ease::OutExpo},
                                  {"InOutExpo", Ease::InOutExpo}});
+    registry.Enum<SafeAreaBand>("SafeAreaBand", {{"Top", SafeAreaBand::Top},
+                                                 {"Bottom", SafeAreaBand::Bottom},
+                                                 {"Left", SafeAreaBand::Left},
+                                                 {"Right", SafeAreaBand::Right}});
     registry.Struct<ColorBlock>("ColorBlock");
 
     registry.Register<Canvas>("Canvas");
@@ -174,6 +179,8 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.Register<Slider>("Slider");
     registry.Register<ProgressBar>("ProgressBar");
     registry.Register<InputField>("InputField");
+    registry.Register<SafeArea>("SafeArea");
+    registry.Register<SafeAreaAnchor>("SafeAreaAnchor");
 }
 
 }  // namespace kep

@@ -34,6 +34,36 @@ TEST(ViewTransformTest, MapsWorldToScreenPixelsYDown) {
     }
 }
 
+// The world in a viewport (the screen less the HUD's bands): the camera's point in the viewport's
+// middle, the scale from the screen's shorter side, and the visible box the viewport's.
+TEST(ViewTransformTest, CentresTheCameraInItsViewportAtTheShorterSidesScale) {
+    const struct {
+        const char* name;
+        Vec2 screen, viewportMin, viewportSize;
+        float ppu;
+    } cases[] = {
+        {"landscape", {1280, 720}, {0, 64}, {1280, 568}, 72.0f},
+        {"tall", {720, 1280}, {0, 36}, {720, 1194.5f}, 72.0f},
+        {"whole screen", {1024, 768}, {0, 0}, {0, 0}, 76.8f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ViewTransform view{{3.0f, -2.0f}, 5.0f, c.screen, c.viewportMin, c.viewportSize};
+        EXPECT_FLOAT_EQ(view.PixelsPerUnit(), c.ppu);
+        const Vec2 size = view.ViewportSize();
+        const Vec2 middle = view.ViewportMin() + size * 0.5f;
+        const Vec2 at = view.WorldToScreen({3.0f, -2.0f});
+        EXPECT_NEAR(at.x, middle.x, 1e-3f);
+        EXPECT_NEAR(at.y, middle.y, 1e-3f);
+        const Vec2 seen = view.WorldMax() - view.WorldMin();
+        EXPECT_NEAR(seen.x, size.x / c.ppu, 1e-3f);
+        EXPECT_NEAR(seen.y, size.y / c.ppu, 1e-3f);
+        const Vec2 corner = view.WorldToScreen(view.WorldMin());
+        EXPECT_NEAR(corner.x, view.ViewportMin().x, 1e-2f);
+        EXPECT_NEAR(corner.y, view.ViewportMin().y + size.y, 1e-2f);
+    }
+}
+
 TEST(CameraTest, MainPrefersTheTaggedCameraAndSkipsDisabledOnes) {
     Runtime rt;
     EXPECT_EQ(Camera::Main(rt), nullptr);

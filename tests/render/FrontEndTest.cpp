@@ -301,5 +301,57 @@ TEST_F(FrontEndTest, WindowRendersUnderXvfb) {
     EXPECT_LT(legend[0], 40) << "legend box";
 }
 
+// A window and a headless run of the same level at the same size draw the same frame: the HUD's bands
+// and the world's viewport in the same places, on a wide and on a tall screen.
+TEST_F(FrontEndTest, WindowAndHeadlessShotsAgree) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    for (const auto& [w, h] : {std::pair{640, 360}, std::pair{720, 1280}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        const auto run = [&](const char* name, const std::string& extra, const std::string& prefix) {
+            const fs::path shots = dir / (name + size);
+            const RunResult r = Kep("play --scene Level2 --frames 20 --size " + size + " --shots '" + shots.string() +
+                                        "' --data-dir '" + (dir / (std::string("data-") + name + size)).string() +
+                                        "'" + extra,
+                                    prefix);
+            EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+            return shots / "frame_000020.png";
+        };
+        const fs::path window = run("window", "", "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1400x1400x24'");
+        const fs::path headless = run("headless", " --headless", "");
+        SDL_Surface* a = IMG_Load(window.string().c_str());
+        SDL_Surface* b = IMG_Load(headless.string().c_str());
+        ASSERT_TRUE(a && b) << IMG_GetError();
+        SDL_Surface* wa = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_Surface* wb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
+        ASSERT_TRUE(wa && wb);
+        ASSERT_EQ(wa->w, w);
+        ASSERT_EQ(wa->h, h);
+        ASSERT_EQ(wb->w, w);
+        ASSERT_EQ(wb->h, h);
+        int samples = 0;
+        int differ = 0;
+        for (int y = 1; y < h; y += 7) {
+            for (int x = 1; x < w; x += 7) {
+                const auto* pa = static_cast<const Uint8*>(wa->pixels) + y * wa->pitch + x * 4;
+                const auto* pb = static_cast<const Uint8*>(wb->pixels) + y * wb->pitch + x * 4;
+                ++samples;
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(pa[c] - pb[c]) > 24) {
+                        ++differ;
+                        break;
+                    }
+            }
+        }
+        SDL_FreeSurface(wa);
+        SDL_FreeSurface(wb);
+        // Thin lines and text are rasterised a little differently by the two renderers (about 2.5% of the
+        // points); a band out of place by even 15 pixels differs in more.
+        EXPECT_LE(differ * 25, samples) << differ << " of " << samples << " points differ";
+    }
+}
+
 }  // namespace
 }  // namespace kep::test
