@@ -152,5 +152,24 @@ TEST(ScriptPlayerTest, AnExpectationThatFailsStopsTheRunWithTheFrameAndWhereTheG
               "is in scene 'Empty', the player at (1.20, 2.00)");
 }
 
+TEST(ScriptPlayerTest, PlayerNamesThePlayerCharacterWhateverItsSpawnedCopyIsCalled) {
+    std::string error;
+    auto script = ParseInputScript("1 expect object Player\n1 expect near Player 1,2\n2 expect gone Player\n",
+                                   "spawned.txt", error);
+    ASSERT_TRUE(script) << error;
+    app::ScriptPlayer player(std::move(*script));
+    Runtime rt;
+    rt.Scenes().RegisterScene("Empty", "", [](Scene&) { return true; });
+    ASSERT_TRUE(rt.Scenes().LoadSceneNow("Empty"));
+    rt.CreateObject("Player(Clone)").SetTag("Player");
+    rt.Find("Player(Clone)")->GetTransform().SetPosition(Vec2{1.0f, 2.0f});
+    player.BeforeFrame(1, rt);
+    EXPECT_EQ(player.Failure(), "");
+    rt.Tick(1.0f / 60.0f);
+    player.BeforeFrame(2, rt);
+    EXPECT_NE(player.Failure().find("spawned.txt:3: frame 2: expected no active object 'Player'"), std::string::npos)
+        << player.Failure();
+}
+
 }  // namespace
 }  // namespace kep::test
