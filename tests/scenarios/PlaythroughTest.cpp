@@ -41,9 +41,9 @@ struct PlaythroughCase {
     bool gateRefused;                       // "The gate has no power." shown on the way
 };
 
-class Playthrough : public PlaythroughFixture, public ::testing::WithParamInterface<PlaythroughCase> {
+class Playthroughs : public PlaythroughFixture {
   protected:
-    Playthrough() : PlaythroughFixture("kep-playthrough") {}
+    Playthroughs() : PlaythroughFixture("kep-playthrough") {}
 
     void AfterFrame() override {
         if (const std::string title = ShownText("HUD/EndScreen/Panel/Title"); !title.empty())
@@ -68,9 +68,15 @@ class Playthrough : public PlaythroughFixture, public ::testing::WithParamInterf
         return out;
     }
 
+    [[nodiscard]] bool GateRefused() const {
+        return std::find(toasts.begin(), toasts.end(), "The gate has no power.") != toasts.end();
+    }
+
     std::string endTitle;
     Names toasts;
 };
+
+class Playthrough : public Playthroughs, public ::testing::WithParamInterface<PlaythroughCase> {};
 
 TEST_P(Playthrough, ReachesItsEndingFromTheStartScreen) {
     const PlaythroughCase& c = GetParam();
@@ -79,8 +85,7 @@ TEST_P(Playthrough, ReachesItsEndingFromTheStartScreen) {
     EXPECT_EQ(endings, Names{c.event}) << "the ending raised once";
     EXPECT_EQ(endTitle, c.endTitle) << "the end screen shown";
     EXPECT_EQ(Rt().Scenes().ActiveSceneName(), "StartScreen") << "the end screen leads back to the title";
-    const bool refused = std::find(toasts.begin(), toasts.end(), "The gate has no power.") != toasts.end();
-    EXPECT_EQ(refused, c.gateRefused);
+    EXPECT_EQ(GateRefused(), c.gateRefused);
     EXPECT_EQ(CompletedAchievements(), c.achievements);
     const auto holds = [&](const char* folder, const Names& files) {
         const Names held = FilesIn(folder);
@@ -135,6 +140,17 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The power is the game's, not the player's: a new game, launched after an escape, starts with the
+// grid off again, and the gate refuses until the power wing is solved once more.
+TEST_F(Playthroughs, ANewGameAfterTheEscapeFindsTheGateWithoutPower) {
+    ASSERT_EQ(Play("content/scripts/playthrough-escape.txt"), "");
+    ASSERT_FALSE(GateRefused());
+    Launch();
+    ASSERT_EQ(Play("content/scripts/playthrough-trapped.txt"), "");
+    EXPECT_TRUE(GateRefused());
+    EXPECT_EQ(endings, (Names{"Escape_Game", "End_Game"}));
+}
 
 }  // namespace
 }  // namespace kep
