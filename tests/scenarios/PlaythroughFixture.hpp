@@ -67,12 +67,20 @@ class PlaythroughFixture : public ::testing::Test {
     // Plays the script from its first frame until its `quit` line (or its last line), launching
     // first when no session runs. The script's failure, or "" when every line was carried out.
     std::string Play(const std::filesystem::path& scriptFile) {
-        if (!_session) Launch();
-        if (!_session) return "the session did not start";
         std::string error;
         std::optional<app::InputScript> script = app::LoadInputScript(scriptFile, error);
-        if (!script) return error;
-        app::ScriptPlayer player(std::move(*script));
+        return script ? Play(std::move(*script)) : error;
+    }
+    // ... a script written in the test.
+    std::string PlayText(std::string_view text, std::string name) {
+        std::string error;
+        std::optional<app::InputScript> script = app::ParseInputScript(text, std::move(name), error);
+        return script ? Play(std::move(*script)) : error;
+    }
+    std::string Play(app::InputScript script) {
+        if (!_session) Launch();
+        if (!_session) return "the session did not start";
+        app::ScriptPlayer player(std::move(script));
         Runtime& rt = _session->GetRuntime();
         const long last = player.LastFrame();
         for (long frame = 1; frame <= last; ++frame) {

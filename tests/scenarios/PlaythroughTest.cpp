@@ -152,5 +152,48 @@ TEST_F(Playthroughs, ANewGameAfterTheEscapeFindsTheGateWithoutPower) {
     EXPECT_EQ(endings, (Names{"Escape_Game", "End_Game"}));
 }
 
+// The grid saved in the power wing reaches the facility exit in a later run: Continue (back in the
+// power wing), west to the security wing, on to the facility exit, and the gate opens.
+TEST_F(Playthroughs, TheGridSavedInThePowerWingPowersTheGateAfterQuitAndContinue) {
+    ASSERT_EQ(Play("content/scripts/playthrough-escape.txt"), "");
+    levels.clear();
+    endings.clear();
+    Launch();
+    ASSERT_EQ(PlayText(R"(
+11   click Menu/ContinueButton
+74   expect scene PowerWing
+114  expect gone PowerDoor
+114  axis Horizontal -1
+127  axis Horizontal 0
+129  press Interact
+192  expect scene SecurityWing
+232  axis Horizontal -1
+325  axis Horizontal 0
+327  axis Vertical -1
+388  axis Vertical 0
+390  axis Horizontal 1
+480  axis Horizontal 0
+482  axis Vertical -1
+499  axis Vertical 0
+501  expect near Player 10.0,-5.2
+502  press Interact
+565  expect scene FacilityExit
+605  expect object Endings/Escape
+605  axis Horizontal 1
+658  axis Horizontal 0
+660  axis Vertical 1
+739  axis Vertical 0
+741  expect near Player -6.5,5.2
+742  press Interact
+893  expect object HUD/EndScreen/Panel
+893  quit
+)",
+                       "continue-to-the-gate.txt"),
+              "");
+    EXPECT_EQ(levels, (Names{"StartScreen", "PowerWing", "SecurityWing", "FacilityExit"}));
+    EXPECT_EQ(endings, Names{"Escape_Game"});
+    EXPECT_FALSE(GateRefused());
+}
+
 }  // namespace
 }  // namespace kep
