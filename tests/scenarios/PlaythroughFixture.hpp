@@ -57,7 +57,10 @@ class PlaythroughFixture : public ::testing::Test {
         _options.dataDir = dataDir.string();
         _session = std::make_unique<app::GameSession>(_options);
         std::string error;
-        ASSERT_TRUE(_session->Start(error)) << error;
+        if (!_session->Start(error)) {
+            _session.reset();
+            FAIL() << error;
+        }
         levels.push_back(_session->FirstScene());
         _session->GetRuntime().Scenes().AddSceneLoadedListener([this](Scene& scene) {
             if (scene.Name() != "LoadingScreen") levels.push_back(scene.Name());
