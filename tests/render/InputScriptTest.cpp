@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "InputScript.hpp"
@@ -128,17 +129,29 @@ TEST(ScriptPlayerTest, PressesAndHoldsLastTheirFrames) {
     EXPECT_EQ(player.LastFrame(), 8);
 }
 
+// A script's player on a runtime showing an empty scene, "Empty".
+struct ScriptOnEmptyScene {
+    ScriptOnEmptyScene(std::string_view text, std::string file) : player(Parsed(text, std::move(file))) {
+        rt.Scenes().RegisterScene("Empty", "", [](Scene&) { return true; });
+        EXPECT_TRUE(rt.Scenes().LoadSceneNow("Empty"));
+    }
+    static InputScript Parsed(std::string_view text, std::string file) {
+        std::string error;
+        auto script = ParseInputScript(text, std::move(file), error);
+        EXPECT_TRUE(script) << error;
+        return script ? std::move(*script) : InputScript{};
+    }
+    app::ScriptPlayer player;
+    Runtime rt;
+};
+
 TEST(ScriptPlayerTest, AnExpectationThatFailsStopsTheRunWithTheFrameAndWhereTheGameIs) {
-    std::string error;
-    auto script = ParseInputScript(
+    ScriptOnEmptyScene run(
         "1 expect object Player\n1 expect gone Ghost\n1 expect near Player 1,2 0.5\n1 expect scene Empty\n"
         "2 expect near Player 4,2\n",
-        "walk.txt", error);
-    ASSERT_TRUE(script) << error;
-    app::ScriptPlayer player(std::move(*script));
-    Runtime rt;
-    rt.Scenes().RegisterScene("Empty", "", [](Scene&) { return true; });
-    ASSERT_TRUE(rt.Scenes().LoadSceneNow("Empty"));
+        "walk.txt");
+    app::ScriptPlayer& player = run.player;
+    Runtime& rt = run.rt;
     SceneObject& p = rt.CreateObject("Player");
     p.SetTag("Player");
     p.GetTransform().SetPosition(Vec2{1.2f, 2.0f});
@@ -153,14 +166,9 @@ TEST(ScriptPlayerTest, AnExpectationThatFailsStopsTheRunWithTheFrameAndWhereTheG
 }
 
 TEST(ScriptPlayerTest, PlayerNamesThePlayerCharacterWhateverItsSpawnedCopyIsCalled) {
-    std::string error;
-    auto script = ParseInputScript("1 expect object Player\n1 expect near Player 1,2\n2 expect gone Player\n",
-                                   "spawned.txt", error);
-    ASSERT_TRUE(script) << error;
-    app::ScriptPlayer player(std::move(*script));
-    Runtime rt;
-    rt.Scenes().RegisterScene("Empty", "", [](Scene&) { return true; });
-    ASSERT_TRUE(rt.Scenes().LoadSceneNow("Empty"));
+    ScriptOnEmptyScene run("1 expect object Player\n1 expect near Player 1,2\n2 expect gone Player\n", "spawned.txt");
+    app::ScriptPlayer& player = run.player;
+    Runtime& rt = run.rt;
     rt.CreateObject("Player(Clone)").SetTag("Player");
     rt.Find("Player(Clone)")->GetTransform().SetPosition(Vec2{1.0f, 2.0f});
     player.BeforeFrame(1, rt);
