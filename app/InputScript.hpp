@@ -28,7 +28,8 @@
 //     70 expect scene Level2     the run stops here with the frame and the game's state unless ...
 //     70 expect object Exit/Door ... an active object has that path
 //     70 expect gone Guard1      ... no active object has it
-//     70 expect near Player 4,2 1  ... the object is within 1 (default 0.75) of the world point
+//     70 expect near Player 4,2 1  ... the object is within 1 (default 0.75) of the world point;
+//                                "Player", unless an object has that path, is the player character
 //     90 quit                    stop after this frame
 //
 // Button names are the input manager's ("Run", "Interact", "Crouch", "Action", "Pause", "Inventory",

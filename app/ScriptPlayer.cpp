@@ -29,6 +29,14 @@ std::string Describe(float v) {
 
 std::string Describe(Vec2 p) { return "(" + Describe(p.x) + ", " + Describe(p.y) + ")"; }
 
+// An expectation's object. "Player", when no object has that path, is the player character
+// (tagged "Player"), whatever its spawned copy is called.
+SceneObject* Subject(Runtime& runtime, const std::string& path) {
+    SceneObject* object = runtime.Find(path);
+    if (!object && path == "Player") object = runtime.FindWithTag("Player");
+    return object;
+}
+
 template <class E>
 std::string EnumName(E value) {
     const EnumInfo* info = TypeRegistry::Global().FindEnum(typeid(E));
@@ -193,12 +201,12 @@ void ScriptPlayer::Check(const ScriptCommand& c, long frame, Runtime& runtime) {
     if (c.name == "scene") {
         if (runtime.Scenes().ActiveSceneName() != c.subject) failed = "expected scene '" + c.subject + "'";
     } else if (c.name == "object" || c.name == "gone") {
-        const bool found = runtime.Find(c.subject) != nullptr;
+        const bool found = Subject(runtime, c.subject) != nullptr;
         if (found != (c.name == "object"))
             failed = c.name == "object" ? "expected an active object '" + c.subject + "'"
                                         : "expected no active object '" + c.subject + "'";
     } else if (c.name == "near") {
-        const SceneObject* object = runtime.Find(c.subject);
+        const SceneObject* object = Subject(runtime, c.subject);
         if (!object) {
             failed = "expected an active object '" + c.subject + "' near " + Describe(*c.target.point);
         } else {

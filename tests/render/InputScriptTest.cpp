@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "InputScript.hpp"
@@ -130,17 +131,29 @@ TEST(ScriptPlayerTest, PressesAndHoldsLastTheirFrames) {
     EXPECT_EQ(player.LastFrame(), 8);
 }
 
+// A script's player on a runtime showing an empty scene, "Empty".
+struct ScriptOnEmptyScene {
+    ScriptOnEmptyScene(std::string_view text, std::string file) : player(Parsed(text, std::move(file))) {
+        rt.Scenes().RegisterScene("Empty", "", [](Scene&) { return true; });
+        EXPECT_TRUE(rt.Scenes().LoadSceneNow("Empty"));
+    }
+    static InputScript Parsed(std::string_view text, std::string file) {
+        std::string error;
+        auto script = ParseInputScript(text, std::move(file), error);
+        EXPECT_TRUE(script) << error;
+        return script ? std::move(*script) : InputScript{};
+    }
+    app::ScriptPlayer player;
+    Runtime rt;
+};
+
 TEST(ScriptPlayerTest, AnExpectationThatFailsStopsTheRunWithTheFrameAndWhereTheGameIs) {
-    std::string error;
-    auto script = ParseInputScript(
+    ScriptOnEmptyScene run(
         "1 expect object Player\n1 expect gone Ghost\n1 expect near Player 1,2 0.5\n1 expect scene Empty\n"
         "2 expect near Player 4,2\n",
-        "walk.txt", error);
-    ASSERT_TRUE(script) << error;
-    app::ScriptPlayer player(std::move(*script));
-    Runtime rt;
-    rt.Scenes().RegisterScene("Empty", "", [](Scene&) { return true; });
-    ASSERT_TRUE(rt.Scenes().LoadSceneNow("Empty"));
+        "walk.txt");
+    app::ScriptPlayer& player = run.player;
+    Runtime& rt = run.rt;
     SceneObject& p = rt.CreateObject("Player");
     p.SetTag("Player");
     p.GetTransform().SetPosition(Vec2{1.2f, 2.0f});
@@ -152,6 +165,20 @@ TEST(ScriptPlayerTest, AnExpectationThatFailsStopsTheRunWithTheFrameAndWhereTheG
     EXPECT_EQ(player.Failure(),
               "walk.txt:5: frame 2: expected 'Player' within 0.75 of (4.00, 2.00), it is at (1.20, 2.00); the game "
               "is in scene 'Empty', the player at (1.20, 2.00)");
+}
+
+TEST(ScriptPlayerTest, PlayerNamesThePlayerCharacterWhateverItsSpawnedCopyIsCalled) {
+    ScriptOnEmptyScene run("1 expect object Player\n1 expect near Player 1,2\n2 expect gone Player\n", "spawned.txt");
+    app::ScriptPlayer& player = run.player;
+    Runtime& rt = run.rt;
+    rt.CreateObject("Player(Clone)").SetTag("Player");
+    rt.Find("Player(Clone)")->GetTransform().SetPosition(Vec2{1.0f, 2.0f});
+    player.BeforeFrame(1, rt);
+    EXPECT_EQ(player.Failure(), "");
+    rt.Tick(1.0f / 60.0f);
+    player.BeforeFrame(2, rt);
+    EXPECT_NE(player.Failure().find("spawned.txt:3: frame 2: expected no active object 'Player'"), std::string::npos)
+        << player.Failure();
 }
 
 }  // namespace
