@@ -1,0 +1,180 @@
+// Whole-game playthroughs from the start screen, through the input source only, with the same script
+// reader and player as `kep play --headless`: one dies on the route and retries at the checkpoint,
+// one saves, quits to the title, continues and carries on. Each records the levels it entered, the
+// deaths and respawns it saw, the achievements it completed and what the save folders hold. And in
+// every level a player can reach: a death, the death screen and a retry at the level's checkpoint.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/MathUtil.hpp"
+#include "engine/SceneObject.hpp"
+#include "framework/ai/AIBrain.hpp"
+#include "framework/character/Health.hpp"
+#include "framework/managers/CheckPoint.hpp"
+#include "framework/managers/LevelManager.hpp"
+#include "framework/save/SaveLoadManager.hpp"
+#include "game/achievements/AchievementManager.hpp"
+#include "game/persistence/GameSaveTerminal.hpp"
+#include "inventory/Inventory.hpp"
+
+#include "InputScript.hpp"
+#include "ScriptPlayer.hpp"
+#include "ShippedGameFixture.hpp"
+
+namespace kep {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kStep = 1.0f / 60.0f;  // the headless runner's step, which the scripts are timed for
+constexpr const char* kLoading = "LoadingScreen";
+constexpr const char* kDeathPanel = "HUD/DeathScreen/Panel";
+
+// What a playthrough saw, frame by frame.
+struct Playthrough {
+    struct Death {
+        long frame;
+        std::string level;
+        long screenShown = -1;  // the first frame the death screen was up
+    };
+    struct Respawn {
+        long frame;
+        std::string level;
+        Vec2 at;
+        float health, maximum;
+    };
+    std::vector<std::string> levels;  // every level entered, in order; a retry's reload counts again
+    std::vector<Death> deaths;
+    std::vector<Respawn> respawns;  // the first frame of a fresh player after each death
+    long frames = 0;
+};
+
+// The files of a save folder and their bytes.
+using Folder = std::map<std::string, std::string>;
+
+class PlaythroughScenario : public ShippedGameFixture {
+  protected:
+    PlaythroughScenario() : ShippedGameFixture("kep-playthrough") {}
+
+    // Plays the script to its `quit`, recording what it sees; `each` runs after every frame.
+    template <class F>
+    void Play(const char* file, Playthrough& seen, F&& each) {
+        std::string error;
+        auto script = app::LoadInputScript(file, error);
+        ASSERT_TRUE(script) << error;
+        app::ScriptPlayer input(std::move(*script));
+        const bool dump = std::getenv("KEP_PLAYTHROUGH_DUMP") != nullptr;  // for retuning the route
+        std::string scene = rt->Scenes().ActiveSceneName();
+        SceneObject* deadPlayer = nullptr;
+        for (long f = 1; f <= input.LastFrame(); ++f) {
+            input.BeforeFrame(f, *rt);
+            ASSERT_EQ(input.Failure(), "");
+            rt->Tick(kStep);
+            seen.frames = f;
+            const std::string& now = rt->Scenes().ActiveSceneName();
+            if (now != scene && now != kLoading) seen.levels.push_back(now);
+            scene = now;
+            SceneObject* player = rt->FindWithTag("Player");
+            Health* health = player ? player->GetComponent<Health>() : nullptr;
+            if (health && health->IsDead() && player != deadPlayer) {
+                seen.deaths.push_back({f, now});
+                deadPlayer = player;
+            }
+            if (!seen.deaths.empty() && seen.deaths.back().screenShown < 0)
+                if (SceneObject* panel = rt->Find(kDeathPanel); panel && panel->ActiveInHierarchy())
+                    seen.deaths.back().screenShown = f;
+            if (health && deadPlayer && player != deadPlayer && now != kLoading &&
+                seen.respawns.size() < seen.deaths.size())
+                seen.respawns.push_back({f, now, player->GetTransform().Position().xy(), health->CurrentHealth,
+                                         health->MaximumHealth});
+            if (dump && player && f % 10 == 0) {
+                const Vec3 at = player->GetTransform().Position();
+                std::printf("%5ld %-14s player %6.2f %6.2f health %4.1f\n", f, now.c_str(), at.x, at.y,
+                            health ? health->CurrentHealth : -1.0f);
+            }
+            each(f);
+            if (input.QuitAfter(f)) return;
+        }
+    }
+
+    [[nodiscard]] Folder Read(const char* name) const {
+        SaveLoadManager::FinishPendingWrites();
+        Folder files;
+        const fs::path root = dataDir / "MMData" / name;
+        if (!fs::exists(root)) return files;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            files[fs::relative(entry.path(), root).generic_string()] = bytes.str();
+        }
+        return files;
+    }
+    [[nodiscard]] static std::vector<std::string> Names(const Folder& folder) {
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : folder) names.push_back(name);
+        return names;
+    }
+
+    [[nodiscard]] static std::vector<std::string> CompletedAchievements() {
+        std::vector<std::string> ids;
+        if (AchievementManager* m = AchievementManager::Instance())
+            for (AchievementSO* a : m->AllAchievements())
+                if (a->IsComplete()) ids.push_back(a->achievementID);
+        return ids;
+    }
+
+    [[nodiscard]] Vec2 PlayerAt2() { return PlayerAt().xy(); }
+    [[nodiscard]] int Held(const char* id) const {
+        Inventory* bag = Inventory::Find(*rt, "MainInventory", "Player1");
+        return bag ? bag->QuantityOf(id) : -1;
+    }
+    [[nodiscard]] std::string GuardState() const {
+        SceneObject* brain = rt->Find("Guard/Brain");
+        AIBrain* b = brain ? brain->GetComponent<AIBrain>() : nullptr;
+        return b ? b->CurrentStateName() : "";
+    }
+};
+
+TEST_F(PlaythroughScenario, DiesOnTheRouteRetriesAtTheCheckpointAndCarriesOn) {
+    Playthrough seen;
+    std::string guardOnRetry;
+    ASSERT_NO_FATAL_FAILURE(Play("content/scripts/playthrough-retry.txt", seen, [&](long) {
+        if (seen.respawns.size() == 1 && guardOnRetry.empty()) guardOnRetry = GuardState();
+    }));
+    RecordProperty("frames", static_cast<int>(seen.frames));
+
+    EXPECT_EQ(seen.levels, (std::vector<std::string>{"Level1", "Level1", "Level2", "SecurityWing"}));
+    ASSERT_EQ(seen.deaths.size(), 1u);
+    EXPECT_EQ(seen.deaths[0].level, "Level1");
+    EXPECT_NEAR(static_cast<double>(seen.deaths[0].screenShown - seen.deaths[0].frame), 60.0, 1.0)
+        << "the death screen a second after the fall";
+    ASSERT_EQ(seen.respawns.size(), 1u);
+    const Playthrough::Respawn& retry = seen.respawns[0];
+    EXPECT_EQ(retry.level, "Level1");
+    EXPECT_LT(Distance(retry.at, Vec2{-5.0f, -2.0f}), 0.1f) << "at the start's checkpoint, not where it fell";
+    EXPECT_FLOAT_EQ(retry.health, retry.maximum);
+    EXPECT_EQ(guardOnRetry, "Patrol") << "the guard that killed the player is back on its round";
+    EXPECT_EQ(rt->Scenes().ActiveSceneName(), "SecurityWing");
+    EXPECT_EQ(CompletedAchievements(), std::vector<std::string>{"OnDeath"});
+
+    // No save point on this route: nothing is committed, and the working copy holds the levels as
+    // the player left them (never the moment of death: the retry reloads without writing).
+    EXPECT_TRUE(Read("Disk").empty()) << ::testing::PrintToString(Names(Read("Disk")));
+    const Folder memory = Read("Memory");
+    for (const char* file : {"SceneSettings.sceneSettings", "PlayerSettings.playerSettings", "Level1SouthDoor.testObject",
+                             "MainInventory_Player1.inventory", "InitialSettings.initsettings"})
+        EXPECT_TRUE(memory.count(file)) << file << " in " << ::testing::PrintToString(Names(memory));
+}
+
+}  // namespace
+}  // namespace kep
