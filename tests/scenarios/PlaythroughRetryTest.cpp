@@ -63,6 +63,11 @@ using Folder = std::map<std::string, std::string>;
 class PlaythroughScenario : public ShippedGameFixture {
   protected:
     PlaythroughScenario() : ShippedGameFixture("kep-playthrough") {}
+    void TearDown() override {
+        // A run stopped by a failed expectation may leave a save point still being written.
+        SaveLoadManager::FinishPendingWrites();
+        ShippedGameFixture::TearDown();
+    }
 
     // Plays the script to its `quit`, recording what it sees; `each` runs after every frame.
     template <class F>
@@ -78,9 +83,12 @@ class PlaythroughScenario : public ShippedGameFixture {
             input.BeforeFrame(f, *rt);
             ASSERT_EQ(input.Failure(), "");
             rt->Tick(kStep);
+            // As the headless runner does: a save point's writes are done before the next frame.
+            if (SaveLoadManager::WritesPending()) SaveLoadManager::FinishPendingWrites();
             seen.frames = f;
             const std::string& now = rt->Scenes().ActiveSceneName();
             if (now != scene && now != kLoading) seen.levels.push_back(now);
+            if (dump && now != scene) std::printf("%5ld %s\n", f, now.c_str());
             scene = now;
             SceneObject* player = rt->FindWithTag("Player");
             Health* health = player ? player->GetComponent<Health>() : nullptr;
@@ -174,6 +182,70 @@ TEST_F(PlaythroughScenario, DiesOnTheRouteRetriesAtTheCheckpointAndCarriesOn) {
     for (const char* file : {"SceneSettings.sceneSettings", "PlayerSettings.playerSettings", "Level1SouthDoor.testObject",
                              "MainInventory_Player1.inventory", "InitialSettings.initsettings"})
         EXPECT_TRUE(memory.count(file)) << file << " in " << ::testing::PrintToString(Names(memory));
+}
+
+// The script's frames where the state is looked at.
+constexpr long kSaved = 535;      // the toast is up
+constexpr long kAtTitle = 770;    // back on the start screen after the pause menu's quit
+constexpr long kContinued = 845;  // in Level2 again
+
+TEST_F(PlaythroughScenario, SavesQuitsToTheTitleContinuesWhereItSavedAndCarriesOn) {
+    Playthrough seen;
+    Folder committed, memoryAtTitle, diskAtTitle;
+    int flashlightsAtTitle = -1;
+    struct Continued {
+        Vec2 at;
+        float health = 0, maximum = 0;
+        int batteries = -1, flashlights = -1;
+        bool flashlightOnTheFloor = false;
+    } continued;
+    ASSERT_NO_FATAL_FAILURE(Play("content/scripts/playthrough-continue.txt", seen, [&](long f) {
+        if (f == kSaved) {
+            committed = Read("Disk");
+            EXPECT_EQ(committed, Read("Memory")) << "the save point commits the whole working copy";
+        } else if (f == kAtTitle - 80) {
+            flashlightsAtTitle = Held("Flashlight");
+        } else if (f == kAtTitle) {
+            memoryAtTitle = Read("Memory");
+            diskAtTitle = Read("Disk");
+        } else if (f == kContinued) {
+            Health* health = rt->FindWithTag("Player")->GetComponent<Health>();
+            continued = {PlayerAt2(), health->CurrentHealth, health->MaximumHealth, Held("Battery"),
+                         Held("Flashlight"), rt->Find("Flashlight") != nullptr};
+        }
+    }));
+    RecordProperty("frames", static_cast<int>(seen.frames));
+
+    EXPECT_EQ(seen.levels, (std::vector<std::string>{"Level1", "Level2", "StartScreen", "Level2", "SecurityWing"}));
+    EXPECT_TRUE(seen.deaths.empty());
+    EXPECT_EQ(rt->Scenes().ActiveSceneName(), "SecurityWing");
+    EXPECT_TRUE(CompletedAchievements().empty()) << ::testing::PrintToString(CompletedAchievements());
+
+    // What the terminal committed: the level and checkpoint, the player, the inventories, every
+    // persistent object (Level1's battery taken, Level2's flashlight still lying there).
+    for (const char* file : {"SceneSettings.sceneSettings", "PlayerSettings.playerSettings", "MainInventory_Player1.inventory",
+                             "Persistence_MMPersistency.persistence", "Level1SouthDoor.testObject"})
+        EXPECT_TRUE(committed.count(file)) << file << " in " << ::testing::PrintToString(Names(committed));
+    // The flashlight was taken after the save and the game left without saving: the working copy
+    // has it, the committed save does not, byte for byte as the terminal left it.
+    EXPECT_EQ(flashlightsAtTitle, 1);
+    EXPECT_EQ(diskAtTitle, committed);
+    EXPECT_NE(memoryAtTitle.at("MainInventory_Player1.inventory"), committed.at("MainInventory_Player1.inventory"));
+    EXPECT_NE(memoryAtTitle.at("Persistence_MMPersistency.persistence"), committed.at("Persistence_MMPersistency.persistence"));
+
+    // Continue is the save: Level2 at the checkpoint the save recorded, the battery from Level1
+    // carried, the flashlight back on the floor and not in the bag.
+    EXPECT_LT(Distance(continued.at, Vec2{-5.0f, 2.0f}), 0.1f);
+    EXPECT_FLOAT_EQ(continued.health, continued.maximum);
+    EXPECT_EQ(continued.batteries, 3);
+    EXPECT_EQ(continued.flashlights, 0);
+    EXPECT_TRUE(continued.flashlightOnTheFloor);
+
+    // Walking on into the security wing wrote the working copy only; quitting the game drops it.
+    EXPECT_EQ(Read("Disk"), committed);
+    QuitAndRestart();
+    EXPECT_TRUE(Read("Memory").empty());
+    EXPECT_EQ(Read("Disk"), committed);
 }
 
 }  // namespace
