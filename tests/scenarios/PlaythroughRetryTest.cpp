@@ -23,6 +23,8 @@
 #include "framework/save/SaveLoadManager.hpp"
 #include "game/achievements/AchievementManager.hpp"
 #include "game/persistence/GameSaveTerminal.hpp"
+#include "game/persistence/MMGameSceneSettings.hpp"
+#include "game/player/MMSaveLoadPlayerSettings.hpp"
 #include "inventory/Inventory.hpp"
 
 #include "InputScript.hpp"
@@ -175,13 +177,21 @@ TEST_F(PlaythroughScenario, DiesOnTheRouteRetriesAtTheCheckpointAndCarriesOn) {
     EXPECT_EQ(rt->Scenes().ActiveSceneName(), "SecurityWing");
     EXPECT_EQ(CompletedAchievements(), std::vector<std::string>{"OnDeath"});
 
-    // No save point on this route: nothing is committed, and the working copy holds the levels as
-    // the player left them (never the moment of death: the retry reloads without writing).
-    EXPECT_TRUE(Read("Disk").empty()) << ::testing::PrintToString(Names(Read("Disk")));
-    const Folder memory = Read("Memory");
+    // The save in the security wing committed the working copy whole: the wing and its checkpoint,
+    // the player at full health (never the moment of death: the retry reloads without writing).
+    const Folder disk = Read("Disk");
+    EXPECT_EQ(disk, Read("Memory"));
     for (const char* file : {"SceneSettings.sceneSettings", "PlayerSettings.playerSettings", "Level1SouthDoor.testObject",
                              "MainInventory_Player1.inventory", "InitialSettings.initsettings"})
-        EXPECT_TRUE(memory.count(file)) << file << " in " << ::testing::PrintToString(Names(memory));
+        EXPECT_TRUE(disk.count(file)) << file << " in " << ::testing::PrintToString(Names(disk));
+    SaveLoadManager::SetMethod(SaveLoadMethods::Binary);
+    const auto scene = SaveLoadManager::Load<MMGameSceneSettings>("SceneSettings.sceneSettings", "Disk/");
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->sceneName, "SecurityWing");
+    EXPECT_EQ(scene->currentCheckpoint, 0);
+    const auto player = SaveLoadManager::Load<MMSaveLoadPlayerSettings>("PlayerSettings.playerSettings", "Disk/");
+    ASSERT_TRUE(player);
+    EXPECT_FLOAT_EQ(player->CurrentHealthLevel, 10.0f);
 }
 
 // The script's frames where the state is looked at.
