@@ -17,6 +17,7 @@
 #include "engine/MathUtil.hpp"
 #include "engine/SceneObject.hpp"
 #include "framework/ai/AIBrain.hpp"
+#include "framework/character/Character.hpp"
 #include "framework/character/Health.hpp"
 #include "framework/managers/CheckPoint.hpp"
 #include "framework/managers/LevelManager.hpp"
@@ -257,6 +258,72 @@ TEST_F(PlaythroughScenario, SavesQuitsToTheTitleContinuesWhereItSavedAndCarriesO
     EXPECT_TRUE(Read("Memory").empty());
     EXPECT_EQ(Read("Disk"), committed);
 }
+
+// Every level a player reaches from the start screen: it has a save terminal, and a player killed
+// away from the checkpoint it started on gets the death screen, and Retry brings it back there.
+class EveryReachableLevel : public PlaythroughScenario, public ::testing::WithParamInterface<const char*> {
+  protected:
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            rt->Tick(kStep);
+            if (SaveLoadManager::WritesPending()) SaveLoadManager::FinishPendingWrites();
+        }
+    }
+    [[nodiscard]] bool DeathScreenUp() const {
+        SceneObject* panel = rt->Find(kDeathPanel);
+        return panel && panel->ActiveInHierarchy();
+    }
+};
+
+TEST_P(EveryReachableLevel, DeathScreenRetryAtTheCheckpointAndASaveTerminal) {
+    const std::string level = GetParam();
+    ASSERT_TRUE(rt->Scenes().LoadSceneNow(level));
+    Frames(10);
+    if (rt->Find("OnboardingCanvas/Onboarding/Panel/Skip")) Click("OnboardingCanvas/Onboarding/Panel/Skip");
+    LevelManager* manager = LevelManager::Current();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_FALSE(manager->Checkpoints.empty());
+    // The level's last checkpoint reached (in a level with more than one, not the one of the spawn).
+    CheckPoint* checkpoint = manager->Checkpoints.back().Get();
+    ASSERT_NE(checkpoint, nullptr);
+    const Vec2 checkpointAt = checkpoint->GetTransform().Position().xy();
+    SceneObject* player = rt->FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    player->GetComponent<Character>()->RespawnAt(Vec3{checkpointAt.x, checkpointAt.y, 0.0f}, FacingDirections::East);
+    Frames(3);
+    ASSERT_EQ(manager->CurrentCheckpoint.Get(), checkpoint);
+    const std::vector<GameSaveTerminal*> terminals = rt->FindObjectsOfType<GameSaveTerminal>();
+    ASSERT_FALSE(terminals.empty()) << "no save terminal";
+    const Vec3 terminalAt = terminals.front()->GetTransform().Position();
+    ASSERT_GT(Distance(terminalAt.xy(), checkpointAt), 1.0f);
+
+    // Killed at the terminal, well away from the checkpoint.
+    player->GetComponent<Character>()->RespawnAt(terminalAt, FacingDirections::East);
+    Frames(3);
+    player->GetComponent<Health>()->Kill();
+    for (int i = 0; i < 180 && !DeathScreenUp(); ++i) Frames(1);
+    ASSERT_TRUE(DeathScreenUp());
+    Click(std::string(kDeathPanel) + "/Retry");
+    for (int i = 0; i < 300 && (rt->Scenes().ActiveSceneName() != level || rt->FindWithTag("Player") == player ||
+                                !rt->FindWithTag("Player"));
+         ++i)
+        Frames(1);
+    ASSERT_EQ(rt->Scenes().ActiveSceneName(), level);
+    SceneObject* back = rt->FindWithTag("Player");
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back, player) << "the level was not reloaded";
+    Frames(2);
+    EXPECT_LT(Distance(back->GetTransform().Position().xy(), checkpointAt), 0.2f);
+    const Health* health = back->GetComponent<Health>();
+    EXPECT_FALSE(health->IsDead());
+    EXPECT_FLOAT_EQ(health->CurrentHealth, health->MaximumHealth);
+    EXPECT_FALSE(DeathScreenUp());
+}
+
+INSTANTIATE_TEST_SUITE_P(Reachable, EveryReachableLevel,
+                         ::testing::Values("Level1", "Level2", "SecurityWing", "Workshop", "Storeroom", "PowerWing",
+                                           "FacilityExit"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace kep
