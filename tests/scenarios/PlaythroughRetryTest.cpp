@@ -81,7 +81,7 @@ class PlaythroughScenario : public ShippedGameFixture {
         app::ScriptPlayer input(std::move(*script));
         const bool dump = std::getenv("KEP_PLAYTHROUGH_DUMP") != nullptr;  // for retuning the route
         std::string scene = rt->Scenes().ActiveSceneName();
-        SceneObject* deadPlayer = nullptr;
+        Ref<Health> fallen;  // the player of the last death, empty once its level is gone
         for (long f = 1; f <= input.LastFrame(); ++f) {
             input.BeforeFrame(f, *rt);
             ASSERT_EQ(input.Failure(), "");
@@ -95,15 +95,14 @@ class PlaythroughScenario : public ShippedGameFixture {
             scene = now;
             SceneObject* player = rt->FindWithTag("Player");
             Health* health = player ? player->GetComponent<Health>() : nullptr;
-            if (health && health->IsDead() && player != deadPlayer) {
+            if (health && health->IsDead() && health != fallen.Get()) {
                 seen.deaths.push_back({f, now});
-                deadPlayer = player;
+                fallen = Ref<Health>(health);
             }
             if (!seen.deaths.empty() && seen.deaths.back().screenShown < 0)
                 if (SceneObject* panel = rt->Find(kDeathPanel); panel && panel->ActiveInHierarchy())
                     seen.deaths.back().screenShown = f;
-            if (health && deadPlayer && player != deadPlayer && now != kLoading &&
-                seen.respawns.size() < seen.deaths.size())
+            if (health && health != fallen.Get() && now != kLoading && seen.respawns.size() < seen.deaths.size())
                 seen.respawns.push_back({f, now, player->GetTransform().Position().xy(), health->CurrentHealth,
                                          health->MaximumHealth});
             if (dump && player && f % 10 == 0) {
