@@ -50,6 +50,7 @@ void GameStartController::Start() {
         StoredPointOfEntryIndex = record->currentCheckpoint;
     }
     if (KepGameManager* gm = KepGameManager::Instance()) gm->isGameCreated = record.has_value();
+    _committedSave = record.has_value();
     if (forcePlayAtStart)
         if (ADManager* adverts = ADManager::Instance()) adverts->TryShowInterstitial();
 }
@@ -67,6 +68,10 @@ void GameStartController::CreateNewGame() {
 }
 
 void GameStartController::ContinueSavedGame() {
+    // What continues is the committed save. A quit to the title leaves the working copy of the run
+    // behind, progress never saved included; a restart of the game would not bring that back, and
+    // neither does Continue.
+    if (_committedSave) SaveLoadManager::DeleteSaveFolder(_memFolderName);
     GameEvent::Trigger("Load");
     if (GameManager* gm = GameManager::Instance())
         gm->StorePointsOfEntry(StoredLevelName, StoredPointOfEntryIndex, static_cast<FacingDirections>(0));

@@ -42,13 +42,16 @@ class GameStartController : public Behaviour {
     // Deletes the committed save (and the working copy and the stored points of entry, so nothing of
     // a game abandoned earlier in the run carries over), raises "Reset" and goes to DefaultLevelName.
     void CreateNewGame();
-    // Raises "Load", stores the saved point of entry and goes to StoredLevelName.
+    // Drops the working copy when there is a committed save (it is what continues), raises "Load",
+    // stores the saved point of entry and goes to StoredLevelName.
     void ContinueSavedGame();
 
     void Start() override;
 
   private:
     void GoTo(const std::string& levelName);
+
+    bool _committedSave = false;  // "Disk/" held a save when the screen started
 };
 
 }  // namespace kep
