@@ -20,6 +20,7 @@
 #include "render/SdlPainter.hpp"
 #include "render/SoftwareTarget.hpp"
 #include "render/SpriteRenderer.hpp"
+#include "render/TileLook.hpp"
 #include "render/TilemapRenderer.hpp"
 #include "ui/Canvas.hpp"
 #include "ui/Image.hpp"
@@ -124,6 +125,31 @@ TEST_F(LookTest, FloorPatternVariesByTileAndStaysPutBetweenFrames) {
     tiles.textured = false;
     Render();
     for (float cx : {-1.0f, 0.0f, 1.0f}) EXPECT_TRUE(Near(At({cx + 0.3f, 0.2f}), {0.5f, 0.5f, 0.5f, 1}, 1));
+}
+
+// A tile drawn once into a picture and copied looks exactly as one painted straight onto the
+// output (the path taken where a renderer has no offscreen textures), colour channels included.
+TEST_F(LookTest, ATileCopiedFromItsPictureMatchesOnePaintedDirectly) {
+    const Color colour{0.8f, 0.3f, 0.1f, 1.0f};
+    const std::uint32_t look = tile_look::kWallAbove | tile_look::kWallLeft | (3u << tile_look::kVariantShift);
+    const PixelRect direct{{10, 10}, {72, 72}};
+    const PixelRect copied{{120, 10}, {72, 72}};
+    painter.Clear(kBackground);
+    PaintTileLook(painter, direct, look, colour);
+    EXPECT_FALSE(painter.DrawPicture(7, copied));
+    ASSERT_TRUE(painter.BeginPicture(7, copied, true));
+    PaintTileLook(painter, {{0, 0}, copied.size}, look, colour);
+    painter.EndPicture();
+    EXPECT_TRUE(painter.DrawPicture(7, copied)) << "kept for the next copy";
+    int differing = 0;
+    for (int y = 0; y < 72; ++y)
+        for (int x = 0; x < 72; ++x) {
+            const auto a = target.At(10 + x, 10 + y);
+            const auto b = target.At(120 + x, 10 + y);
+            differing += std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(target.At(50, 70).r, target.At(50, 70).b) << "the tile's own colour, not its channels swapped";
 }
 
 // Where each figure's front shows a colour of its own, in its unit box (its nose along +x).
