@@ -1,6 +1,8 @@
-// What the game's look costs a frame on the software target: a shipped level drawn at 1280x720 with
-// shaded tiles, silhouettes and icons, against the same frame in the plain look (flat tiles, discs
-// and lettered squares), the two taking turns going first in every iteration.
+// What the game's look costs a frame on the software target: a shipped level drawn at 1280x720 and
+// at 640x360 with shaded tiles, silhouettes and icons, against the same frame in the plain look
+// (flat tiles, discs and lettered squares), the two taking turns going first in every iteration.
+// Tiles come from pictures drawn once per look and colour and copied unblended, which is why the
+// look can cost less than the plain frame's blended fills.
 //
 //   look_ms   one frame drawn with the look
 //   plain_ms  the same frame drawn plain
@@ -61,7 +63,7 @@ void BM_FrameWithTheLook(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 3; ++i) rt.Tick(1.0f / 60.0f);
-    SoftwareTarget target(1280, 720);
+    SoftwareTarget target(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!target.Ok()) {
         state.SkipWithError("no software target");
         return;
@@ -87,7 +89,7 @@ void BM_FrameWithTheLook(benchmark::State& state) {
     looks.Set(true);
     rt.Quit();
 }
-BENCHMARK(BM_FrameWithTheLook)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FrameWithTheLook)->Args({1280, 720})->Args({640, 360})->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
