@@ -79,7 +79,8 @@ void BM_FrameWithTheLook(benchmark::State& state) {
         (void)target.At(0, 0);  // flushes the renderer's queue, so the fill is timed too
         total += Clock::now() - t0;
     };
-    kep::bench::RunAlternating(state, [&] { draw(true, lookTime); }, [&] { draw(false, plainTime); });
+    kep::bench::RunAlternating(
+        state, [&] { draw(true, lookTime); }, [&] { draw(false, plainTime); });
     const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     const auto n = static_cast<double>(state.iterations());
     state.counters["look_ms"] = ms(lookTime) / n;
@@ -89,7 +90,11 @@ void BM_FrameWithTheLook(benchmark::State& state) {
     looks.Set(true);
     rt.Quit();
 }
-BENCHMARK(BM_FrameWithTheLook)->Args({1280, 720})->Args({640, 360})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FrameWithTheLook)
+    ->Args({1280, 720})
+    ->Args({640, 360})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 }  // namespace
 

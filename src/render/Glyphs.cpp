@@ -22,7 +22,9 @@ class Build {
         return *this;
     }
     Build& Box(float cx, float cy, float w, float h, T tone) {
-        return Poly({{cx - w * 0.5f, cy - h * 0.5f}, {cx + w * 0.5f, cy - h * 0.5f}, {cx + w * 0.5f, cy + h * 0.5f},
+        return Poly({{cx - w * 0.5f, cy - h * 0.5f},
+                     {cx + w * 0.5f, cy - h * 0.5f},
+                     {cx + w * 0.5f, cy + h * 0.5f},
                      {cx - w * 0.5f, cy + h * 0.5f}},
                     tone);
     }
@@ -96,7 +98,12 @@ std::map<std::string, Glyph> MakeGlyphs() {
                       .Poly({{0.2f, 0.07f}, {0.44f, 0.0f}, {0.2f, -0.07f}}, T::Light);
     // A guard: square shoulders, a helmet with a pale visor, a baton out front.
     g["guard"] = Build()
-                     .Edged({{-0.22f, -0.48f}, {0.1f, -0.48f}, {0.2f, -0.3f}, {0.2f, 0.3f}, {0.1f, 0.48f}, {-0.22f, 0.48f}},
+                     .Edged({{-0.22f, -0.48f},
+                             {0.1f, -0.48f},
+                             {0.2f, -0.3f},
+                             {0.2f, 0.3f},
+                             {0.1f, 0.48f},
+                             {-0.22f, 0.48f}},
                             T::Base)
                      .EdgedBar({0.02f, 0.36f}, {0.46f, 0.36f}, 0.12f, T::Metal)
                      .EdgedDisc(0.0f, 0.0f, 0.22f, T::Dark)
@@ -115,8 +122,13 @@ std::map<std::string, Glyph> MakeGlyphs() {
                         .Bar({-0.12f, -0.1f}, {-0.34f, -0.46f}, 0.08f, T::Ink)
                         .Bar({0.1f, 0.1f}, {0.24f, 0.46f}, 0.08f, T::Ink)
                         .Bar({0.1f, -0.1f}, {0.24f, -0.46f}, 0.08f, T::Ink)
-                        .Edged({{0.46f, 0.0f}, {0.3f, 0.24f}, {-0.1f, 0.3f}, {-0.44f, 0.1f}, {-0.44f, -0.1f},
-                                {-0.1f, -0.3f}, {0.3f, -0.24f}},
+                        .Edged({{0.46f, 0.0f},
+                                {0.3f, 0.24f},
+                                {-0.1f, 0.3f},
+                                {-0.44f, 0.1f},
+                                {-0.44f, -0.1f},
+                                {-0.1f, -0.3f},
+                                {0.3f, -0.24f}},
                                T::Base)
                         .Bar({-0.32f, 0.0f}, {0.1f, 0.0f}, 0.08f, T::Dark)
                         .Disc(0.3f, 0.1f, 0.06f, T::Warm)
@@ -170,13 +182,14 @@ std::map<std::string, Glyph> MakeGlyphs() {
                     .Box(0.0f, 0.0f, 0.52f, 0.05f, T::Base)
                     .EdgedBox(-0.33f, 0.0f, 0.18f, 0.38f, T::Metal)
                     .EdgedBox(0.33f, 0.0f, 0.18f, 0.38f, T::Metal);
-    g["fuel"] = Build()
-                    .EdgedBar({0.16f, 0.3f}, {0.38f, 0.46f}, 0.13f, T::Dark)
-                    .Edged({{-0.32f, -0.42f}, {0.32f, -0.42f}, {0.32f, 0.2f}, {0.12f, 0.42f}, {-0.32f, 0.42f}}, T::Base,
-                           0.88f)
-                    .Box(-0.1f, 0.27f, 0.26f, 0.08f, T::Ink)
-                    .Bar({-0.2f, -0.3f}, {0.2f, 0.1f}, 0.06f, T::Dark)
-                    .Bar({-0.2f, 0.1f}, {0.2f, -0.3f}, 0.06f, T::Dark);
+    g["fuel"] =
+        Build()
+            .EdgedBar({0.16f, 0.3f}, {0.38f, 0.46f}, 0.13f, T::Dark)
+            .Edged({{-0.32f, -0.42f}, {0.32f, -0.42f}, {0.32f, 0.2f}, {0.12f, 0.42f}, {-0.32f, 0.42f}},
+                   T::Base, 0.88f)
+            .Box(-0.1f, 0.27f, 0.26f, 0.08f, T::Ink)
+            .Bar({-0.2f, -0.3f}, {0.2f, 0.1f}, 0.06f, T::Dark)
+            .Bar({-0.2f, 0.1f}, {0.2f, -0.3f}, 0.06f, T::Dark);
     g["wrench"] = Build()
                       .EdgedBar({-0.3f, -0.3f}, {0.2f, 0.2f}, 0.15f, T::Base)
                       .EdgedDisc(-0.32f, -0.32f, 0.12f, T::Base)
@@ -226,7 +239,12 @@ std::map<std::string, Glyph> MakeGlyphs() {
                      .EdgedBox(0.0f, -0.04f, 0.42f, 0.76f, T::Base)
                      .Box(0.0f, 0.37f, 0.3f, 0.08f, T::Metal)
                      .Box(0.0f, -0.02f, 0.35f, 0.18f, T::Pale)
-                     .Poly({{0.03f, 0.06f}, {-0.07f, -0.04f}, {0.04f, -0.04f}, {-0.03f, -0.12f}, {0.08f, -0.0f}, {-0.02f, 0.0f}},
+                     .Poly({{0.03f, 0.06f},
+                            {-0.07f, -0.04f},
+                            {0.04f, -0.04f},
+                            {-0.03f, -0.12f},
+                            {0.08f, -0.0f},
+                            {-0.02f, 0.0f}},
                            T::Red);
     g["water"] = Build()
                      .EdgedBox(0.0f, 0.36f, 0.2f, 0.14f, T::Base)

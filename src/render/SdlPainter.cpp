@@ -141,7 +141,8 @@ bool SdlPainter::BeginPicture(std::uint64_t key, PixelRect rect, bool opaque) {
     SDL_Texture* texture =
         SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
     if (!texture)
-        texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
+        texture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
     if (!texture) return false;
     _openPreviousTarget = SDL_GetRenderTarget(_renderer);
     if (SDL_SetRenderTarget(_renderer, texture) != 0) {
@@ -388,9 +389,13 @@ void SdlPainter::TextInRect(std::string_view text, PixelRect rect, float sizePx,
 }
 
 void SdlPainter::EndFrame() {
+    // A zoom that keeps changing makes new sizes every frame: past the cap only this frame's stay.
     constexpr std::uint64_t kPictureFrames = 60;
+    constexpr std::size_t kPictureCap = 1024;
+    std::uint64_t keepFrom = _frame > kPictureFrames ? _frame - kPictureFrames : 0;
+    if (_pictures.size() > kPictureCap) keepFrom = _frame;
     for (auto it = _pictures.begin(); it != _pictures.end();) {
-        if (it->second.lastFrame + kPictureFrames < _frame) {
+        if (it->second.lastFrame < keepFrom) {
             SDL_DestroyTexture(it->second.texture);
             it = _pictures.erase(it);
         } else {

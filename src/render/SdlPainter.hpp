@@ -80,7 +80,8 @@ class SdlPainter {
     // BeginPicture sends drawing into a new picture of that size (its top-left at 0, 0), and
     // EndPicture keeps it and copies it to the rect; `opaque` pictures are copied without blending.
     // BeginPicture is false without offscreen textures: then draw straight into the rect instead.
-    // A picture left unused for a second of frames is dropped.
+    // A picture left unused for a second of frames is dropped (past 1024 pictures, any unused in
+    // the frame just drawn).
     bool DrawPicture(std::uint64_t key, PixelRect rect);
     bool BeginPicture(std::uint64_t key, PixelRect rect, bool opaque);
     void EndPicture();

@@ -9,8 +9,8 @@ namespace {
 
 // A number in [0, 1) from a cell and a salt.
 float CellNoise(int col, int row, std::uint32_t salt) {
-    std::uint32_t h = static_cast<std::uint32_t>(col) * 0x8da6b343u ^ static_cast<std::uint32_t>(row) * 0xd8163841u ^
-                      salt * 0xcb1ab31fu;
+    std::uint32_t h = static_cast<std::uint32_t>(col) * 0x8da6b343u ^
+                      static_cast<std::uint32_t>(row) * 0xd8163841u ^ salt * 0xcb1ab31fu;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;

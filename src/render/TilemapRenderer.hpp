@@ -3,8 +3,9 @@
 // `color` and the material), walls with a dark edge round each merged wall block. `textured` (on by
 // default) shades them: floors with a bevel and a per-tile pattern fixed by the cell, walls lit along
 // the top and casting a shadow on the floor below and to the right; off, tiles are flat squares.
-// `showGrid` adds a faint grid so distances can be counted (off by default). A symbol missing from the palette shows as a magenta
-// square, so a typo in a level is seen as well as logged. Nothing is drawn without a Tilemap.
+// `showGrid` adds a faint grid so distances can be counted (off by default). A symbol missing from
+// the palette shows as a magenta square, so a typo in a level is seen as well as logged. Nothing is
+// drawn without a Tilemap.
 #include "engine/Vec.hpp"
 #include "render/Renderer.hpp"
 

@@ -97,7 +97,8 @@ TEST_F(LookTest, AWallShadowsTheFloorBelowAndRightOfItAndIsLitAlongItsTop) {
         Vec2 shadowed;  // on the floor just past the wall's bottom or right edge
         Vec2 open;      // the same distance past its top or left edge
     };
-    for (const Case& c : {Case{"below", {0.0f, -0.58f}, {0.0f, 0.58f}}, Case{"right", {0.58f, 0.0f}, {-0.58f, 0.0f}}}) {
+    for (const Case& c :
+         {Case{"below", {0.0f, -0.58f}, {0.0f, 0.58f}}, Case{"right", {0.58f, 0.0f}, {-0.58f, 0.0f}}}) {
         SCOPED_TRACE(c.what);
         EXPECT_LT(Brightness(At(c.shadowed)), Brightness(At(c.open)) * 8 / 10);
     }
@@ -120,7 +121,8 @@ TEST_F(LookTest, FloorPatternVariesByTileAndStaysPutBetweenFrames) {
     std::vector<int> centres;
     for (float cx : {-1.0f, 0.0f, 1.0f})
         for (float cy : {-1.0f, 0.0f, 1.0f}) centres.push_back(Brightness(At({cx, cy})));
-    EXPECT_NE(*std::min_element(centres.begin(), centres.end()), *std::max_element(centres.begin(), centres.end()));
+    EXPECT_NE(*std::min_element(centres.begin(), centres.end()),
+              *std::max_element(centres.begin(), centres.end()));
     // The plain look, kept as the baseline, draws every floor tile in exactly its palette colour.
     tiles.textured = false;
     Render();
@@ -131,7 +133,8 @@ TEST_F(LookTest, FloorPatternVariesByTileAndStaysPutBetweenFrames) {
 // output (the path taken where a renderer has no offscreen textures), colour channels included.
 TEST_F(LookTest, ATileCopiedFromItsPictureMatchesOnePaintedDirectly) {
     const Color colour{0.8f, 0.3f, 0.1f, 1.0f};
-    const std::uint32_t look = tile_look::kWallAbove | tile_look::kWallLeft | (3u << tile_look::kVariantShift);
+    const std::uint32_t look =
+        tile_look::kWallAbove | tile_look::kWallLeft | (3u << tile_look::kVariantShift);
     const PixelRect direct{{10, 10}, {72, 72}};
     const PixelRect copied{{120, 10}, {72, 72}};
     painter.Clear(kBackground);
@@ -150,6 +153,19 @@ TEST_F(LookTest, ATileCopiedFromItsPictureMatchesOnePaintedDirectly) {
         }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(target.At(50, 70).r, target.At(50, 70).b) << "the tile's own colour, not its channels swapped";
+}
+
+TEST_F(LookTest, APictureStaysWhileFramesUseItAndGoesAfterASecondUnused) {
+    const PixelRect r{{0, 0}, {8, 8}};
+    ASSERT_TRUE(painter.BeginPicture(1, r, true));
+    painter.EndPicture();
+    EXPECT_FALSE(painter.DrawPicture(1, {{0, 0}, {9, 8}})) << "another size is another picture";
+    for (int i = 0; i < 120; ++i) {
+        ASSERT_TRUE(painter.DrawPicture(1, r)) << "frame " << i;
+        painter.EndFrame();
+    }
+    for (int i = 0; i < 61; ++i) painter.EndFrame();
+    EXPECT_FALSE(painter.DrawPicture(1, r));
 }
 
 // Where each figure's front shows a colour of its own, in its unit box (its nose along +x).
@@ -198,7 +214,8 @@ TEST_F(LookTest, SilhouettesInOneColourStillDifferByShape) {
         for (std::size_t j = i + 1; j < masks.size(); ++j) {
             int differ = 0;
             for (std::size_t k = 0; k < masks[i].size(); ++k) differ += masks[i][k] != masks[j][k];
-            EXPECT_GT(differ, static_cast<int>(masks[i].size()) / 20) << kFronts[i].name << " vs " << kFronts[j].name;
+            EXPECT_GT(differ, static_cast<int>(masks[i].size()) / 20)
+                << kFronts[i].name << " vs " << kFronts[j].name;
         }
 }
 
@@ -207,7 +224,8 @@ TEST_F(LookTest, APickupDrawsItsIconAndFallsBackToItsLetterForAnUnknownName) {
         const char* icon;
         bool drawn;
     };
-    for (const Case& c : {Case{"battery", true}, Case{"Medkit", true}, Case{"no-such-icon", false}, Case{"", false}}) {
+    for (const Case& c :
+         {Case{"battery", true}, Case{"Medkit", true}, Case{"no-such-icon", false}, Case{"", false}}) {
         SCOPED_TRACE(c.icon);
         SceneObject& o = rt.CreateObject("Pickup");
         auto& r = o.AddComponent<SpriteRenderer>();

@@ -62,7 +62,9 @@ TEST_F(LookScenario, ThePlayerFacesTheWayItWalksAndPickupsShowTheirIcons) {
         int behind = 0;
         for (int dy = -reach; dy <= reach; ++dy)
             for (int dx = -reach; dx <= reach; ++dx) {
-                if (dx == 0 || !Near(target.At(static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy), light, 6))
+                if (dx == 0 ||
+                    !Near(target.At(static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy), light,
+                          6))
                     continue;
                 ((dx > 0) == (walk > 0) ? ahead : behind) += 1;
             }
@@ -73,7 +75,8 @@ TEST_F(LookScenario, ThePlayerFacesTheWayItWalksAndPickupsShowTheirIcons) {
     SpriteRenderer* battery = Drawn("battery");
     ASSERT_NE(battery, nullptr);
     const Vec2 cap = Screen(battery->GetTransform().Position().xy() + Vec2{0.0f, 0.38f * battery->size.y});
-    EXPECT_TRUE(Near(target.At(static_cast<int>(cap.x), static_cast<int>(cap.y)), GlyphColor(GlyphTone::Metal, {}), 8));
+    EXPECT_TRUE(Near(target.At(static_cast<int>(cap.x), static_cast<int>(cap.y)),
+                     GlyphColor(GlyphTone::Metal, {}), 8));
 }
 
 }  // namespace
