@@ -63,7 +63,10 @@ void PaintDrawList(SdlPainter& painter, const DrawList& list, const ViewTransfor
                 const std::uint64_t key = static_cast<std::uint64_t>(PackColor(c.color)) << 32 | c.tileLook;
                 if (painter.DrawPicture(key, r)) break;
                 if (painter.BeginPicture(key, r, c.color.a >= 1.0f)) {
-                    PaintTileLook(painter, {{0.0f, 0.0f}, r.size}, c.tileLook, c.color);
+                    // The picture is as big as the rect snaps to, which a fractional size may not be.
+                    const SDL_Rect snapped = SdlPainter::Snap(r);
+                    const Vec2 whole{static_cast<float>(snapped.w), static_cast<float>(snapped.h)};
+                    PaintTileLook(painter, {{0.0f, 0.0f}, whole}, c.tileLook, c.color);
                     painter.EndPicture();
                 } else {
                     PaintTileLook(painter, r, c.tileLook, c.color);

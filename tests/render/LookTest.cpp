@@ -129,6 +129,22 @@ TEST_F(LookTest, FloorPatternVariesByTileAndStaysPutBetweenFrames) {
     for (float cx : {-1.0f, 0.0f, 1.0f}) EXPECT_TRUE(Near(At({cx + 0.3f, 0.2f}), {0.5f, 0.5f, 0.5f, 1}, 1));
 }
 
+// At a zoom and a camera position that fall between pixels, tiles snap to different widths; each
+// must still be covered edge to edge.
+TEST_F(LookTest, TilesLeaveNoSeamsAtAZoomBetweenWholePixels) {
+    Map({"#....", ".....", "..#..", ".....", "....."});
+    camera->orthographicSize = 1.3746f;  // 87.3 pixels a unit
+    camera->GetTransform().SetPosition(Vec3{0.213f, -0.171f, 0.0f});
+    Render();
+    int seams = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 240; ++x) {
+            const auto p = target.At(x, y);
+            seams += p.r + p.g + p.b < 40 || Near(p, kBackground, 8);
+        }
+    EXPECT_EQ(seams, 0);
+}
+
 // A tile drawn once into a picture and copied looks exactly as one painted straight onto the
 // output (the path taken where a renderer has no offscreen textures), colour channels included.
 TEST_F(LookTest, ATileCopiedFromItsPictureMatchesOnePaintedDirectly) {
