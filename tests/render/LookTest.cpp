@@ -5,9 +5,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Runtime.hpp"
@@ -289,12 +289,18 @@ TEST_F(LookTest, AnInventoryImageNamingAnIconDrawsItAndAnyOtherNameAPlainTile) {
 
 // Every item the game ships names an icon that exists, so none shows as a bare tile by a typo.
 TEST(ShippedLook, EveryItemAndPickupNamesAKnownIcon) {
-    // Item records name it in "Icon", pickups' sprite renderers in "icon".
-    const std::regex itemIcon(R"re("Icon"\s*:\s*"([^"]*)")re");
-    const std::regex spriteIcon(R"re("icon"\s*:\s*"([^"]*)")re");
+    // The value of the first `"field": "..."` in a file, if there is one.
+    auto valueOf = [](const std::string& s, const std::string& field, std::string& value) {
+        const std::string key = "\"" + field + "\": \"";
+        const std::size_t at = s.find(key);
+        if (at == std::string::npos) return false;
+        const std::size_t start = at + key.size();
+        value = s.substr(start, s.find('"', start) - start);
+        return true;
+    };
     int checked = 0;
-    for (const char* folder : {"content/items", "content/prefabs"}) {
-        const std::regex& iconField = std::string(folder) == "content/items" ? itemIcon : spriteIcon;
+    // Item records name it in "Icon", pickups' sprite renderers in "icon".
+    for (const auto& [folder, field] : {std::pair{"content/items", "Icon"}, std::pair{"content/prefabs", "icon"}}) {
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             std::ifstream in(entry.path());
             std::stringstream text;
@@ -302,13 +308,13 @@ TEST(ShippedLook, EveryItemAndPickupNamesAKnownIcon) {
             const std::string s = text.str();
             const bool isItem = s.find("\"IconColor\"") != std::string::npos;
             const bool isPickup = s.find("\"ItemPicker\"") != std::string::npos;
-            std::smatch m;
-            const bool named = std::regex_search(s, m, iconField);
+            std::string icon;
+            const bool named = valueOf(s, field, icon);
             if (isItem || isPickup) {
                 EXPECT_TRUE(named) << entry.path() << " names no icon";
             }
             if (named) {
-                EXPECT_NE(FindGlyph(m[1].str()), nullptr) << entry.path() << ": " << m[1].str();
+                EXPECT_NE(FindGlyph(icon), nullptr) << entry.path() << ": " << icon;
                 ++checked;
             }
         }
