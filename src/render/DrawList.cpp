@@ -47,6 +47,13 @@ void DrawList::Rect(Vec2 center, Vec2 size, float angleDegrees, Color color) {
     c.angle = angleDegrees;
 }
 
+void DrawList::Tile(Vec2 center, Vec2 size, Color color, std::uint32_t look) {
+    DrawCommand& c = Add(DrawKind::Tile, color);
+    c.position = center;
+    c.size = size;
+    c.tileLook = look;
+}
+
 void DrawList::RectOutline(Vec2 center, Vec2 size, float angleDegrees, Color color, float thicknessPx,
                            bool dashed) {
     DrawCommand& c = Add(DrawKind::Rect, color);

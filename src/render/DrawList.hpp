@@ -15,7 +15,7 @@ namespace kep {
 
 class Runtime;
 
-enum class DrawKind : std::uint8_t { Rect, Circle, Ring, Polygon, Polyline, Line, Text };
+enum class DrawKind : std::uint8_t { Rect, Circle, Ring, Polygon, Polyline, Line, Text, Tile };
 
 struct DrawCommand {
     DrawKind kind = DrawKind::Rect;
@@ -37,6 +37,7 @@ struct DrawCommand {
     std::string text;
     float textSize = 14.0f;
     Color background = Color::Clear();  // Text: a box behind it when not clear
+    std::uint32_t tileLook = 0;         // Tile: render/TileLook's bits (a Tile is an upright Rect)
 
     int layer = 0;
     int order = 0;
@@ -61,6 +62,8 @@ class DrawList {
     void PolygonOutline(std::span<const Vec2> points, Color color, float thicknessPx, bool dashed = false);
     void Polyline(std::span<const Vec2> points, Color color, float thicknessPx, bool dashed = false);
     void Line(Vec2 from, Vec2 to, Color color, float thicknessPx, bool dashed = false);
+    // A map tile shaded as `look` says (render/TileLook), in `color`.
+    void Tile(Vec2 center, Vec2 size, Color color, std::uint32_t look);
     // `offsetPx` moves the text from its world anchor on screen (y down).
     void Text(Vec2 anchor, std::string text, Color color, float sizePx, Vec2 offsetPx = {},
               Color background = Color::Clear());

@@ -34,9 +34,10 @@ class ConeLight : public Behaviour {
     float range = 7.0f;
     // The whole opening, degrees.
     float angle = 55.0f;
-    Color color{1.0f, 0.93f, 0.65f, 1.0f};
+    // A torch's warm yellow, so the cone reads as light rather than as a hole in the dark.
+    Color color{1.0f, 0.8f, 0.45f, 1.0f};
     // Alpha of the light's tint over the lit world, at the light.
-    float intensity = 0.22f;
+    float intensity = 0.3f;
     float glowRadius = 1.1f;
     LayerMask occluders = LayerMask::Everything();
 

@@ -59,6 +59,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer) : _renderer(renderer) {
 
 SdlPainter::~SdlPainter() {
     if (_layer) SDL_DestroyTexture(_layer);
+    for (auto& [key, picture] : _pictures) SDL_DestroyTexture(picture.texture);
     for (auto& [key, text] : _texts) SDL_DestroyTexture(text.texture);
     for (auto& [key, font] : _fonts)
         if (font) TTF_CloseFont(font);
@@ -101,17 +102,73 @@ void SdlPainter::Triangles(std::span<const SDL_Vertex> vertices) {
 }
 
 // Snapped to whole pixels so neighbouring tiles share their edges exactly (no seams, no overlaps).
+SDL_Rect SdlPainter::Snap(PixelRect rect) {
+    // Far beyond any output, so the rounding stays within an int.
+    auto px = [](float v) { return static_cast<int>(std::lround(std::clamp(v, -1.0e6f, 1.0e6f))); };
+    const int x0 = px(rect.min.x);
+    const int y0 = px(rect.min.y);
+    const int x1 = px(rect.min.x + rect.size.x);
+    const int y1 = px(rect.min.y + rect.size.y);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void SdlPainter::FillRect(PixelRect rect, Color color) {
     const SDL_Color c = ToSdl(color);
     if (c.a == 0) return;
-    const float x0 = std::round(rect.min.x);
-    const float y0 = std::round(rect.min.y);
-    const float x1 = std::round(rect.min.x + rect.size.x);
-    const float y1 = std::round(rect.min.y + rect.size.y);
-    if (x1 <= x0 || y1 <= y0) return;
-    const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+    const SDL_Rect s = Snap(rect);
+    if (s.w <= 0 || s.h <= 0) return;
+    const SDL_FRect r{static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(s.w),
+                      static_cast<float>(s.h)};
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(_renderer, &r);
+}
+
+bool SdlPainter::DrawPicture(std::uint64_t key, PixelRect rect) {
+    const SDL_Rect dst = Snap(rect);
+    if (dst.w <= 0 || dst.h <= 0) return true;
+    const auto it = _pictures.find({key, dst.w, dst.h});
+    if (it == _pictures.end()) return false;
+    it->second.lastFrame = _frame;
+    SDL_RenderCopy(_renderer, it->second.texture, nullptr, &dst);
+    return true;
+}
+
+bool SdlPainter::BeginPicture(std::uint64_t key, PixelRect rect, bool opaque) {
+    if (_openPicture) return false;
+    const SDL_Rect dst = Snap(rect);
+    if (dst.w <= 0 || dst.h <= 0) return false;
+    // The output's own layout where the renderer takes it, so copies need no conversion.
+    SDL_Texture* texture =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
+    if (!texture)
+        texture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
+    if (!texture) return false;
+    _openPreviousTarget = SDL_GetRenderTarget(_renderer);
+    if (SDL_SetRenderTarget(_renderer, texture) != 0) {
+        SDL_DestroyTexture(texture);
+        return false;
+    }
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_GetRenderDrawBlendMode(_renderer, &_openPreviousBlend);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    Picture& picture = _pictures[{key, dst.w, dst.h}];
+    if (picture.texture) SDL_DestroyTexture(picture.texture);
+    picture = {texture, _frame};
+    _openPicture = &picture;
+    _openRect = dst;
+    return true;
+}
+
+void SdlPainter::EndPicture() {
+    if (!_openPicture) return;
+    SDL_SetRenderTarget(_renderer, _openPreviousTarget);
+    SDL_SetRenderDrawBlendMode(_renderer, _openPreviousBlend);
+    SDL_RenderCopy(_renderer, _openPicture->texture, nullptr, &_openRect);
+    _openPicture = nullptr;
 }
 
 // The band is centred on the rectangle's edge, as the dashed and turned outlines are.
@@ -332,6 +389,19 @@ void SdlPainter::TextInRect(std::string_view text, PixelRect rect, float sizePx,
 }
 
 void SdlPainter::EndFrame() {
+    // A zoom that keeps changing makes new sizes every frame: past the cap only this frame's stay.
+    constexpr std::uint64_t kPictureFrames = 60;
+    constexpr std::size_t kPictureCap = 1024;
+    std::uint64_t keepFrom = _frame > kPictureFrames ? _frame - kPictureFrames : 0;
+    if (_pictures.size() > kPictureCap) keepFrom = _frame;
+    for (auto it = _pictures.begin(); it != _pictures.end();) {
+        if (it->second.lastFrame < keepFrom) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _pictures.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = _texts.begin(); it != _texts.end();) {
         if (it->second.lastFrame < _frame) {
             SDL_DestroyTexture(it->second.texture);

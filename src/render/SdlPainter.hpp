@@ -75,6 +75,19 @@ class SdlPainter {
     bool BeginLayer();
     void EndLayer();
 
+    // Pictures drawn once and copied after: DrawPicture copies the one kept under `key` at the size
+    // of `rect` (whole pixels, snapped as FillRect snaps) and says whether there was one. If not,
+    // BeginPicture sends drawing into a new picture of that size (its top-left at 0, 0), and
+    // EndPicture keeps it and copies it to the rect; `opaque` pictures are copied without blending.
+    // BeginPicture is false without offscreen textures: then draw straight into the rect instead.
+    // A picture left unused for a second of frames is dropped (past 1024 pictures, any unused in
+    // the frame just drawn).
+    bool DrawPicture(std::uint64_t key, PixelRect rect);
+    bool BeginPicture(std::uint64_t key, PixelRect rect, bool opaque);
+    void EndPicture();
+    // The rect as DrawPicture and FillRect snap it.
+    [[nodiscard]] static SDL_Rect Snap(PixelRect rect);
+
     [[nodiscard]] bool HasFonts() const { return _fontsOk; }
     // Width and height of one line of text; zero without fonts.
     [[nodiscard]] Vec2 MeasureText(std::string_view text, float sizePx, FontFace face = FontFace::Regular);
@@ -95,6 +108,11 @@ class SdlPainter {
         std::uint64_t lastFrame = 0;
     };
     using TextKey = std::tuple<int, int, int, int, std::string>;  // face, size, wrap width, align, text
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastFrame = 0;
+    };
+    using PictureKey = std::tuple<std::uint64_t, int, int>;  // key, width, height
 
     [[nodiscard]] SDL_Color ToSdl(Color c) const;
     void Triangles(std::span<const SDL_Vertex> vertices);
@@ -110,6 +128,12 @@ class SdlPainter {
     std::map<TextKey, CachedText> _texts;
     std::uint64_t _frame = 1;
     std::vector<SDL_Vertex> _scratch;
+    std::map<PictureKey, Picture> _pictures;
+    // While a picture is drawn: where it goes, and the target and blending to go back to.
+    Picture* _openPicture = nullptr;
+    SDL_Rect _openRect{};
+    SDL_Texture* _openPreviousTarget = nullptr;
+    SDL_BlendMode _openPreviousBlend = SDL_BLENDMODE_BLEND;
     SDL_Texture* _layer = nullptr;
     int _layerWidth = 0;
     int _layerHeight = 0;

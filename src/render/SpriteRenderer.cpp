@@ -7,6 +7,7 @@
 #include "engine/Transform.hpp"
 #include "engine/TypeRegistry.hpp"
 #include "render/DrawList.hpp"
+#include "render/Glyphs.hpp"
 
 namespace kep {
 namespace {
@@ -47,6 +48,7 @@ void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& t) {
     t.Field("color", &SpriteRenderer::color);
     t.Field("outlineColor", &SpriteRenderer::outlineColor);
     t.Field("label", &SpriteRenderer::label);
+    t.Field("icon", &SpriteRenderer::icon);
     t.Operation("SetSprite", &SpriteRenderer::SetSprite);
 }
 
@@ -75,6 +77,13 @@ void SpriteRenderer::Emit(DrawList& out) const {
     const Color fill = FinalColor();
     const bool outlined = outlineColor.a > 0.0f;
     const float radius = 0.5f * std::max(worldSize.x, worldSize.y);
+    if (const Glyph* glyph = FindGlyph(icon)) {
+        const Vec2 side{-facing.y, facing.x};
+        // A pick-up's edge colour becomes a plate under its icon, so it stands out on any floor.
+        if (outlined) out.Circle(center, radius * 1.15f, WithAlpha(outlineColor, outlineColor.a * 0.45f));
+        DrawGlyph(*glyph, {center, facing * worldSize.x, side * worldSize.y}, fill, out);
+        return;
+    }
 
     switch (ResolvedShape()) {
         case SpriteShape::Rect:

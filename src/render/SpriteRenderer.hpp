@@ -7,6 +7,8 @@
 //   faces (its +x axis, so a model child turned by the rotation ability shows the facing).
 // - Sprite: `sprite` names one of the shapes above ("Square" is Rect); any other name draws a
 //   rectangle with the name written on it, so a missing picture is visible rather than silent.
+// - `icon`, when it names a drawn figure (render/Glyphs: "player", "guard", "battery", ...), is drawn
+//   instead of all of the above, turned with the object; an unknown name leaves the shape and label.
 #include <string>
 
 #include "engine/Vec.hpp"
@@ -22,10 +24,12 @@ class SpriteRenderer : public Renderer {
     std::string sprite;
     Vec2 size{1.0f, 1.0f};
     Color color = Color::White();
-    // An edge drawn round the shape when not clear; Disc always gets a rim of its own colour, darker.
+    // An edge drawn round the shape when not clear (a translucent plate under an icon); Disc always
+    // gets a rim of its own colour, darker.
     Color outlineColor = Color::Clear();
     // Text written on the shape (a door's name, a key's letter); empty for none.
     std::string label;
+    std::string icon;
 
     static void Reflect(TypeBuilder<SpriteRenderer>& t);
 

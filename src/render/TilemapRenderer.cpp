@@ -4,6 +4,7 @@
 #include "engine/TypeRegistry.hpp"
 #include "physics/Tilemap.hpp"
 #include "render/DrawList.hpp"
+#include "render/TileLook.hpp"
 
 namespace kep {
 
@@ -13,6 +14,7 @@ void TilemapRenderer::Reflect(TypeBuilder<TilemapRenderer>& t) {
     t.Field("showGrid", &TilemapRenderer::showGrid);
     t.Field("gridColor", &TilemapRenderer::gridColor);
     t.Field("wallEdgeColor", &TilemapRenderer::wallEdgeColor);
+    t.Field("textured", &TilemapRenderer::textured);
 }
 
 // Floors and walls sit under everything else by default.
@@ -32,7 +34,10 @@ void TilemapRenderer::Emit(DrawList& out) const {
             if (kind == TileKind::Empty) continue;
             const TilePaletteEntry* entry = map->EntryAt(col, row);
             const Color c = entry ? Modulate(entry->color, tint) : Color{1.0f, 0.0f, 1.0f, 1.0f};
-            out.Rect(map->CellToWorld({col, row}), cellSize, 0.0f, c);
+            if (textured && entry)
+                out.Tile(map->CellToWorld({col, row}), cellSize, c, TileLookAt(*map, col, row));
+            else
+                out.Rect(map->CellToWorld({col, row}), cellSize, 0.0f, c);
         }
     }
     const Vec2 origin = map->BottomLeft();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/Runtime.hpp"
+#include "render/Glyphs.hpp"
 #include "render/SdlPainter.hpp"
 #include "ui/Image.hpp"
 #include "ui/Text.hpp"
@@ -70,7 +71,12 @@ void PaintImage(SdlPainter& painter, const UiDrawItem& item) {
     const PixelRect r = ToPixels(item.rect);
     const std::string_view sprite = item.image->sprite;
     const float radius = 0.5f * std::min(r.size.x, r.size.y);
-    if (sprite == "Circle") {
+    if (const Glyph* glyph = FindGlyph(sprite)) {
+        // Square in the middle of the image, y flipped: the glyph's up is the screen's up.
+        const float side = 2.0f * radius;
+        GlyphPainterSink sink{painter};
+        DrawGlyph(*glyph, {r.Center(), {side, 0.0f}, {0.0f, -side}}, item.color, sink);
+    } else if (sprite == "Circle") {
         painter.FillCircle(r.Center(), radius, item.color);
     } else if (sprite == "Ring") {
         painter.Ring(r.Center(), radius - 1.5f, 3.0f, item.color);

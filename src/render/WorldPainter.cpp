@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+
+#include "render/TileLook.hpp"
 
 namespace kep {
 namespace {
@@ -10,6 +13,13 @@ namespace {
 bool OffScreen(Vec2 center, float reach, Vec2 screen) {
     return center.x + reach < 0.0f || center.y + reach < 0.0f || center.x - reach > screen.x ||
            center.y - reach > screen.y;
+}
+
+std::uint32_t PackColor(Color c) {
+    auto ch = [](float v) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return ch(c.r) << 24 | ch(c.g) << 16 | ch(c.b) << 8 | ch(c.a);
 }
 
 }  // namespace
@@ -42,6 +52,25 @@ void PaintDrawList(SdlPainter& painter, const DrawList& list, const ViewTransfor
                     painter.Polyline(q, c.thickness, c.color, true, c.dashed);
                 else
                     painter.FillQuad(q, c.color);
+                break;
+            }
+            case DrawKind::Tile: {
+                const Vec2 center = view.WorldToScreen(c.position);
+                const Vec2 size = c.size * ppu;
+                if (OffScreen(center, 0.75f * std::max(size.x, size.y), screen)) break;
+                const PixelRect r{center - size * 0.5f, size};
+                // Tiles of one look and colour are one picture, drawn once and copied.
+                const std::uint64_t key = static_cast<std::uint64_t>(PackColor(c.color)) << 32 | c.tileLook;
+                if (painter.DrawPicture(key, r)) break;
+                if (painter.BeginPicture(key, r, c.color.a >= 1.0f)) {
+                    // The picture is as big as the rect snaps to, which a fractional size may not be.
+                    const SDL_Rect snapped = SdlPainter::Snap(r);
+                    const Vec2 whole{static_cast<float>(snapped.w), static_cast<float>(snapped.h)};
+                    PaintTileLook(painter, {{0.0f, 0.0f}, whole}, c.tileLook, c.color);
+                    painter.EndPicture();
+                } else {
+                    PaintTileLook(painter, r, c.tileLook, c.color);
+                }
                 break;
             }
             case DrawKind::Circle: {

@@ -84,6 +84,7 @@ TEST_F(HeadlessRenderTest, TilesAreSquaresInTheirPaletteColours) {
                    {".", TileKind::Floor, "floor", {0, 1, 1, 1}}};
     auto& tiles = level.AddComponent<TilemapRenderer>();
     tiles.showGrid = false;
+    tiles.textured = false;  // the flat palette colours; the shaded look has tests of its own
     tiles.wallEdgeColor = Color::Clear();
     level.SetActive(true);
     Render();
