@@ -13,6 +13,8 @@
 #include "framework/ai/AIBrain.hpp"
 #include "framework/character/CharacterOrientation2D.hpp"
 #include "game/player/CharacterHideAbility.hpp"
+#include "InputScript.hpp"
+#include "ScriptPlayer.hpp"
 #include "ShippedGameFixture.hpp"
 
 namespace kep {
@@ -23,9 +25,9 @@ class CreaturesScenario : public ShippedGameFixture {
     CreaturesScenario() : ShippedGameFixture("kep-creatures-scenario") {}
 
     // Opens the level and watches the creature's brain (on its Brain child).
-    void Open(const char* scene, const char* creaturePath) {
+    void Open(const char* scene, const char* creaturePath, int settle = 40) {
         ASSERT_TRUE(rt->Scenes().LoadSceneNow(scene));
-        Run(40);  // the intro fade
+        Run(settle);  // the intro fade
         creature = rt->Find(creaturePath);
         ASSERT_NE(creature, nullptr) << creaturePath;
         SceneObject* brainObject = creature->FindChild("Brain");
@@ -33,6 +35,7 @@ class CreaturesScenario : public ShippedGameFixture {
         brain = brainObject->GetComponent<AIBrain>();
         ASSERT_NE(brain, nullptr);
         brain->AddStateChangeListener([this](const std::string&, const std::string& to) { states.push_back(to); });
+        if (settle == 0) return;  // the level spawns its player in the first frame
         hide = rt->FindWithTag("Player")->GetComponent<CharacterHideAbility>();
         ASSERT_NE(hide, nullptr);
     }
@@ -161,6 +164,47 @@ TEST_F(CreaturesScenario, WandererRoamsTheStoreSeesThePlayerLosesItToTheLockerAn
     ASSERT_TRUE(RunUntil([&] { return Distance(CreatureAt(), searched) > 3.0f; }, 900)) << "wanders on";
     EXPECT_TRUE(hide->isHidden) << "never found";
 }
+
+// The shipped scripts for each creature (the shots a designer looks at): played as `kep play
+// --headless` plays them, one 1/60 s step a frame, they go through the loop the tests above check.
+struct ScriptCase {
+    const char* script;
+    const char* scene;
+    const char* creature;
+    std::vector<std::string> loop;  // states entered in this order (others between)
+};
+
+class CreatureScripts : public CreaturesScenario, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(CreatureScripts, PlayTheLoopToTheEnd) {
+    const ScriptCase& c = GetParam();
+    std::string error;
+    auto script = app::LoadInputScript(c.script, error);
+    ASSERT_TRUE(script) << error;
+    app::ScriptPlayer input(std::move(*script));
+    ASSERT_NO_FATAL_FAILURE(Open(c.scene, c.creature, 0));  // as `kep play --scene` starts it
+    std::vector<std::string> log;
+    long f = 1;
+    brain->AddStateChangeListener([&](const std::string&, const std::string& to) {
+        log.push_back(std::to_string(f) + " " + to);
+    });
+    for (; f <= 4000 && !input.QuitAfter(f - 1); ++f) {
+        input.BeforeFrame(f, *rt);
+        rt->Tick(1.0f / 60.0f);
+    }
+    ASSERT_LT(f, 4000) << "the script quits";
+    std::string seen;
+    for (const std::string& l : log) seen += l + "; ";
+    EXPECT_TRUE(EnteredInOrder(0, c.loop)) << seen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, CreatureScripts,
+    ::testing::Values(ScriptCase{"content/scripts/sentry.txt", "Storeroom", "BackHall/Sentry",
+                                 {"Chase", "Trace", "Scan", "ReturnToPost", "AtPost", "Listen", "Investigate", "Scan"}},
+                      ScriptCase{"content/scripts/wanderer.txt", "Workshop", "PartsStore/Wanderer",
+                                 {"Chase", "Trace", "Scan", "Wander"}}),
+    [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
 }  // namespace kep
