@@ -93,6 +93,9 @@ TEST_F(CreaturesScenario, SentryTurnsOnItsPostSeesThePlayerLosesItToTheLockerAnd
     ASSERT_TRUE(RunUntil([&] { return InState("Chase") || InState("Attack"); }, 400))
         << "never noticed the player; states: " << Seen();
     const std::size_t chased = states.size() - 1;
+    SceneObject* lamp = rt->Find("Aisle/IntruderLamp/Lit");
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_TRUE(lamp->ActiveSelf()) << "the aisle room's lamp hears of the chase over the event bus";
 
     // A hidden player in plain sight is no hidden player: away out of the doorway first, round the
     // wall to the aisle room's locker.
@@ -106,6 +109,7 @@ TEST_F(CreaturesScenario, SentryTurnsOnItsPostSeesThePlayerLosesItToTheLockerAnd
     EXPECT_TRUE(EnteredInOrder(chased, {"Trace", "Scan", "ReturnToPost", "AtPost"})) << Seen();
     EXPECT_LE(Distance(CreatureAt(), kSentryPost), 1.2f);
     EXPECT_TRUE(hide->isHidden) << "never found";
+    EXPECT_FALSE(lamp->ActiveSelf()) << "dark again once it gave up";
     Run(10);
     EXPECT_EQ(orientation->CurrentFacingDirection(), FacingDirections::West) << "faces the doorway again";
 }
@@ -132,6 +136,7 @@ TEST_F(CreaturesScenario, SentryLuredByTheCrateBehindTheShelfSearchesItAndGoesBa
     ASSERT_TRUE(RunUntil([&] { return InState("AtPost"); }, 1200)) << "states: " << Seen();
     EXPECT_TRUE(EnteredInOrder(0, {"Listen", "Investigate", "Scan", "ReturnToPost", "AtPost"})) << Seen();
     EXPECT_EQ(std::count(states.begin(), states.end(), "Chase"), 0) << "never saw the player: " << Seen();
+    EXPECT_FALSE(rt->Find("Aisle/IntruderLamp")->FindChild("Lit")->ActiveSelf()) << "no chase, no lamp";
     EXPECT_LE(Distance(CreatureAt(), kSentryPost), 1.2f);
 }
 
