@@ -1,6 +1,7 @@
 // The storeroom's sentry and the workshop's wanderer, played through the input source only (axes and
 // buttons): each notices the player and gives chase, loses it to a locker, searches and goes back to
-// its post or its rounds; the sentry is also lured by the crate behind the shelf.
+// its post or its rounds; the sentry is also lured by the crate behind the shelf, and sneaked past
+// while it looks the other way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "framework/ai/AIBrain.hpp"
 #include "framework/character/CharacterOrientation2D.hpp"
 #include "game/player/CharacterHideAbility.hpp"
+#include "inventory/Inventory.hpp"
 #include "InputScript.hpp"
 #include "ScriptPlayer.hpp"
 #include "ShippedGameFixture.hpp"
@@ -168,6 +170,27 @@ TEST_F(CreaturesScenario, WandererRoamsTheStoreSeesThePlayerLosesItToTheLockerAn
     const Vec2 searched = CreatureAt();
     ASSERT_TRUE(RunUntil([&] { return Distance(CreatureAt(), searched) > 3.0f; }, 900)) << "wanders on";
     EXPECT_TRUE(hide->isHidden) << "never found";
+}
+
+
+TEST_F(CreaturesScenario, SentrySneakedPastWhileItLooksNorthToTheMedkitInTheDarkCorner) {
+    ASSERT_NO_FATAL_FAILURE(Open("Storeroom", "BackHall/Sentry"));
+    auto* orientation = creature->GetComponent<CharacterOrientation2D>();
+    ASSERT_NE(orientation, nullptr);
+    Inventory* bag = Inventory::Find(*rt, "MainInventory", "Player1");
+    ASSERT_NE(bag, nullptr);
+    WalkTo(0.0f, 0.2f, false);
+    WalkTo(8.3f, 0.2f);  // in the doorway: out of its reach
+    // Wait for it to look away: once it has faced the doorway, the next turn north.
+    ASSERT_TRUE(RunUntil([&] { return orientation->CurrentFacingDirection() == FacingDirections::West; }, 400));
+    ASSERT_TRUE(RunUntil([&] { return orientation->CurrentFacingDirection() == FacingDirections::North; }, 400));
+    WalkTo(15.0f, 0.2f);         // behind its shoulder, north of the shelf
+    WalkTo(15.0f, -3.5f, false);  // down the shelf's east side
+    WalkTo(20.5f, -3.5f);        // along the south wall
+    WalkTo(20.0f, 3.0f, false);  // and up the east wall into the dark corner
+    EXPECT_EQ(bag->QuantityOf("Medkit"), 1) << "the medkit it guards";
+    EXPECT_EQ(std::count(states.begin(), states.end(), "Chase"), 0) << "never seen: " << Seen();
+    EXPECT_TRUE(InState("AtPost"));
 }
 
 // The shipped scripts for each creature (the shots a designer looks at): played as `kep play
