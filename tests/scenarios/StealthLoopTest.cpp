@@ -283,7 +283,20 @@ TEST_F(StealthLoop, GuardHearsScansChasesHitsThenLosesTheHiddenPlayerAndGoesBack
 
 // A sentry called away by a noise scans there, walks back to its post and turns to face the way it
 // faced at the start.
-TEST_F(StealthLevel, SentryGoesBackToItsPostAndFacesItsWayAgain) {
+// A sentry turns to a noise and listens: one noise and it walks back to its post; a noise that goes on
+// (or comes again) while it listens sends it to look and search first. Either way it ends at its post
+// facing its way.
+struct SentryNoiseCase {
+    const char* name;
+    int noises;  // one a frame from the first
+    std::vector<std::string> expected;
+    bool walksBack;  // far enough from the post to come back facing the way it walks
+};
+
+class SentryHearing : public StealthLevel, public ::testing::WithParamInterface<SentryNoiseCase> {};
+
+TEST_P(SentryHearing, GoesBackToItsPostAndFacesItsWayAgain) {
+    const SentryNoiseCase& c = GetParam();
     // Its post faces the wall to the south: not the way it will be walking when it comes back.
     SceneObject* sentry = PlaceEnemy("Sentry", {27.5f, 9.5f, 0.0f}, FacingDirections::South);
     ASSERT_NE(sentry, nullptr);
@@ -293,15 +306,29 @@ TEST_F(StealthLevel, SentryGoesBackToItsPostAndFacesItsWayAgain) {
     ASSERT_EQ(brain->CurrentStateName(), "AtPost");
     EXPECT_EQ(orientation->CurrentFacingDirection(), FacingDirections::South);
 
-    NoiseManager::Instance->EmitSound({19.5f, 9.5f}, 10.0f, 1.0f);  // something falls over, behind it
-    for (int i = 0; i < 1500 && !(changes.size() >= 5 && changes.back().to == "AtPost"); ++i) Tick();
-    const std::vector<std::string> expected{"AtPost", "Investigate", "Scan", "ReturnToPost", "AtPost"};
-    ASSERT_EQ(Sequence(), expected);
+    for (int n = 0; n < c.noises; ++n) {
+        NoiseManager::Instance->EmitSound({19.5f, 9.5f}, 10.0f, 1.0f);  // something falls over, behind it
+        Tick();
+    }
+    const std::size_t want = c.expected.size();
+    for (int i = 0; i < 1500 && !(changes.size() >= want && changes.back().to == "AtPost"); ++i) Tick();
+    ASSERT_EQ(Sequence(), c.expected);
     EXPECT_LE(Distance(sentry->GetTransform().Position().xy(), Vec2{27.5f, 9.5f}), 1.2f);
-    EXPECT_EQ(orientation->CurrentFacingDirection(), FacingDirections::East) << "walked back east";
+    if (c.walksBack) {
+        EXPECT_EQ(orientation->CurrentFacingDirection(), FacingDirections::East) << "walked back east";
+    }
     for (int i = 0; i < 5; ++i) Tick();
     EXPECT_EQ(orientation->CurrentFacingDirection(), FacingDirections::South);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Noises, SentryHearing,
+    ::testing::Values(SentryNoiseCase{"OneNoise", 1, {"AtPost", "Listen", "ReturnToPost", "AtPost"}, false},
+                      SentryNoiseCase{"ANoiseThatGoesOn",
+                                      30,
+                                      {"AtPost", "Listen", "Investigate", "Scan", "ReturnToPost", "AtPost"},
+                                      true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Each shipped enemy that sees a player standing still in the corridor runs up and hits it: its chase
 // ends inside its attack reach. A path ends on the centre of the player's grid node; the pathfinder

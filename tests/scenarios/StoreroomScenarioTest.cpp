@@ -4,9 +4,11 @@
 // damage and both tools' wear as they were; and the wrench used until it breaks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/Instantiate.hpp"
 #include "engine/Log.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/SceneManager.hpp"
@@ -16,6 +18,7 @@
 #include "game/items/composed/DurabilityBar.hpp"
 #include "game/items/composed/DurabilityUseComponent.hpp"
 #include "game/items/composed/RandomizedDamageAttackUseComponent.hpp"
+#include "framework/managers/FeedbackPlayer.hpp"
 #include "inventory/Inventory.hpp"
 #include "ui/UIEventSystem.hpp"
 #include "InputScript.hpp"
@@ -145,6 +148,63 @@ TEST_F(StoreroomScenario, TheShippedScriptPicksUpTheAisleAndUsesBothTools) {
     EXPECT_FLOAT_EQ(WearOf("Wrench"), 0.5f) << "the inventory shot shows the wrench's bar at half";
     EXPECT_FLOAT_EQ(WearOf("Crowbar"), 0.9f);
     EXPECT_EQ(Main().QuantityOf("FieldDressing"), 2);
+}
+
+
+// The locked cabinet in the aisle room's south-east corner: refused (and rattling) without a
+// lockpick; with one from the workshop's bench the lock is picked (the lockpick is a tool and is
+// kept) and the shock coil inside taken at once; it opens only the once.
+TEST_F(StoreroomScenario, TheLockedCabinetOpensOnceForALockpickAndHandsOverItsCoil) {
+    Open("Storeroom");
+    SceneObject* cabinet = rt->Find("Pickups/Cabinet");
+    ASSERT_NE(cabinet, nullptr);
+    auto* opened = cabinet->FindChild("OpenFeedback")->GetComponent<FeedbackPlayer>();
+    auto* locked = cabinet->FindChild("LockedFeedback")->GetComponent<FeedbackPlayer>();
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(locked, nullptr);
+    WalkTo(6.0f, -3.5f, false);  // south of the shelf by the door
+    Press("Interact");
+    EXPECT_EQ(locked->PlayCount(), 1) << "no lockpick: refused";
+    EXPECT_EQ(opened->PlayCount(), 0);
+    EXPECT_FALSE(cabinet->FindChild("Loot")->ActiveSelf());
+
+    // A lockpick as the bench makes it, dropped at the player's feet and walked over.
+    ASSERT_NE(InstantiatePrefab(*rt, "LockpickPickup", PlayerAt() + Vec3{-1.0f, 0.0f, 0.0f}, 0.0f), nullptr);
+    WalkTo(5.0f, -3.5f);
+    ASSERT_EQ(Main().QuantityOf("Lockpick"), 1);
+    WalkTo(6.0f, -3.5f);
+    Press("Interact");
+    Run(3);
+    const int plays = opened->PlayCount();
+    EXPECT_GE(plays, 1);
+    EXPECT_EQ(Main().QuantityOf("Lockpick"), 1) << "a tool: kept for the next lock";
+    EXPECT_EQ(Main().QuantityOf("ShockCoil"), 1) << "taken from the open cabinet";
+    EXPECT_FALSE(cabinet->FindChild("Doors")->ActiveSelf());
+
+    Run(40);  // past the delay between uses
+    Press("Interact");
+    EXPECT_EQ(opened->PlayCount(), plays) << "opens once";
+    EXPECT_EQ(Main().QuantityOf("ShockCoil"), 1);
+}
+
+// The cleaning bot sweeps the west side of the aisle room, up and down between its two waypoints,
+// and never into the middle aisle.
+TEST_F(StoreroomScenario, TheCleaningBotSweepsTheWestSideBetweenItsWaypoints) {
+    Open("Storeroom");
+    SceneObject* bot = rt->Find("Aisle/CleaningBot");
+    ASSERT_NE(bot, nullptr);
+    bool north = false, south = false;
+    float eastmost = -100.0f;
+    for (int i = 0; i < 50 * 30 && !(north && south); ++i) {
+        Run(1);
+        const Vec3 at = bot->GetTransform().Position();
+        north = north || std::fabs(at.y - 3.5f) < 0.6f;
+        south = south || std::fabs(at.y + 3.5f) < 0.6f;
+        eastmost = std::max(eastmost, at.x);
+    }
+    EXPECT_TRUE(north);
+    EXPECT_TRUE(south);
+    EXPECT_LT(eastmost, -5.0f) << "out of the middle aisle";
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "engine/SceneObject.hpp"
 #include "engine/Transform.hpp"
 #include "inventory/Inventory.hpp"
+#include "render/SortingGroup.hpp"
+#include "render/SpriteRenderer.hpp"
 #include "ui/UIEventSystem.hpp"
 #include "InputScript.hpp"
 #include "ScriptPlayer.hpp"
@@ -140,6 +142,39 @@ TEST_F(WorkshopScenario, InFromTheSecurityWingsNorthWestRoomAndBack) {
     WaitForScene("SecurityWing");
     EXPECT_NEAR(PlayerAt().x, -9.5f, 0.3f) << "at the workshop door";
     EXPECT_NEAR(PlayerAt().y, 4.0f, 0.3f);
+}
+
+
+// What hangs from the ceiling draws over whoever walks below it, except the player: the tool rack (a
+// sorting group) and the duct over the store's doorway (a sprite) drop under the characters while
+// the player is beneath them, and go back up once it has walked on.
+TEST_F(WorkshopScenario, CeilingFittingsDropUnderThePlayerWhileItWalksBeneath) {
+    ASSERT_TRUE(rt->Scenes().LoadSceneNow("Workshop"));
+    Tick(40);
+    SceneObject* rack = rt->Find("Fittings/ToolRack");
+    SceneObject* duct = rt->Find("Fittings/Duct");
+    ASSERT_NE(rack, nullptr);
+    ASSERT_NE(duct, nullptr);
+    auto rackLayer = [&] { return rack->GetComponent<SortingGroup>()->sortingLayerName; };
+    auto ductLayer = [&] { return duct->GetComponent<SpriteRenderer>()->sortingLayerName; };
+    EXPECT_EQ(rackLayer(), "Foreground");
+    EXPECT_EQ(ductLayer(), "Foreground");
+
+    struct Leg {
+        float x, y;
+        bool xFirst;
+        const char* rack;
+        const char* duct;
+    };
+    for (const Leg& leg : {Leg{4.0f, -2.5f, true, "Foreground", "Foreground"},  // along the south side
+                           Leg{4.0f, 1.5f, false, "Ground", "Foreground"},      // under the rack
+                           Leg{4.0f, 4.0f, false, "Foreground", "Foreground"},  // past it
+                           Leg{9.5f, 4.0f, true, "Foreground", "Ground"},       // under the duct
+                           Leg{12.5f, 4.0f, true, "Foreground", "Foreground"}}) {
+        WalkTo(leg.x, leg.y, leg.xFirst);
+        EXPECT_EQ(rackLayer(), leg.rack) << "at " << leg.x << "," << leg.y;
+        EXPECT_EQ(ductLayer(), leg.duct) << "at " << leg.x << "," << leg.y;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // player who may hide.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "framework/ai/PatrolPath.hpp"
 #include "game/ai/actions/AIActionAttackPlayer2D.hpp"
 #include "game/ai/actions/AIActionPathfindMoveBackToPatrol2D.hpp"
@@ -61,6 +63,40 @@ TEST_F(ReturnActionTest, StandIdleTurnsBackToTheInitialFacing) {
     Frames(1);
     EXPECT_EQ(orientation->CurrentFacingDirection(), FacingDirections::North);
     EXPECT_EQ(controller->CurrentDirection, Vec2(0.0f, 1.0f));
+}
+
+// A sentry's turn on its post: its own way for turnEvery seconds, turnTo for turnFor, round again;
+// re-entering the state starts on its own way; lengths that are not positive mean no turning.
+TEST_F(ReturnActionTest, StandIdleTurnsOnThePostWhenAskedAndRestartsOnEntry) {
+    orientation->InitialFacingDirection = FacingDirections::West;
+    auto& idle = AddAction<AIActionStandIdle2D>();
+    idle.turnEvery = 1.0f;
+    idle.turnFor = 0.5f;
+    idle.turnTo = FacingDirections::South;
+    Begin();
+    constexpr int kFramesPerSecond = 50;  // the fixture's step
+    struct Case {
+        int frame;  // frames since the state began
+        FacingDirections facing;
+    };
+    int at = 0;
+    for (const Case c : {Case{10, FacingDirections::West}, Case{kFramesPerSecond + 5, FacingDirections::South},
+                         Case{kFramesPerSecond * 3 / 2 + 5, FacingDirections::West},
+                         Case{kFramesPerSecond * 5 / 2 + 5, FacingDirections::South}}) {
+        Frames(c.frame - at);
+        at = c.frame;
+        EXPECT_EQ(orientation->CurrentFacingDirection(), c.facing) << "frame " << c.frame;
+    }
+    Leave();
+    Frames(1);
+    brain->TransitionToState("Act");
+    Frames(2);
+    EXPECT_EQ(orientation->CurrentFacingDirection(), FacingDirections::West) << "a new entry starts on its own way";
+
+    for (const float bad : {0.0f, -1.0f, std::numeric_limits<float>::infinity()}) {
+        idle.turnEvery = bad;
+        EXPECT_EQ(idle.FacingAfter(1.2, FacingDirections::East), FacingDirections::East) << bad;
+    }
 }
 
 class AttackActionTest : public test::ActionFixture {
