@@ -81,9 +81,14 @@ void PickupDisplayer::Layout() {
     for (auto& [id, notice] : _displays)
         if (PickupDisplayItem* n = notice.Get()) shown.emplace_back(_order[id], n);
     std::sort(shown.begin(), shown.end());
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        if (RectTransform* rect = shown[i].second->GetObject().GetComponent<RectTransform>())
-            rect->anchoredPosition.y = static_cast<float>(i) * Spacing;
+    const std::size_t hidden =
+        MaxShown > 0 && shown.size() > static_cast<std::size_t>(MaxShown) ? shown.size() - MaxShown : 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SceneObject& object = shown[i].second->GetObject();
+        object.SetActive(i >= hidden);
+        if (RectTransform* rect = object.GetComponent<RectTransform>())
+            rect->anchoredPosition.y = static_cast<float>(i - std::min(i, hidden)) * Spacing;
+    }
 }
 
 void PickupDisplayer::Reflect(TypeBuilder<PickupDisplayer>& t) {
@@ -91,6 +96,7 @@ void PickupDisplayer::Reflect(TypeBuilder<PickupDisplayer>& t) {
     t.Field("PickupDisplayDuration", &PickupDisplayer::PickupDisplayDuration);
     t.Field("PickupFadeDuration", &PickupDisplayer::PickupFadeDuration);
     t.Field("Spacing", &PickupDisplayer::Spacing);
+    t.Field("MaxShown", &PickupDisplayer::MaxShown);
 }
 
 }  // namespace kep

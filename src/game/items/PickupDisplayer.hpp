@@ -3,7 +3,9 @@
 // PickupDisplayPrefab under this object, shown PickupDisplayDuration seconds (game time) after its
 // first pick-up and faded in and out over PickupFadeDuration (unscaled) when it has a canvas
 // group. Further picks of the same item add to the shown number without restarting the timer.
-// Notices stack downwards in the order they appeared. Disabling the displayer removes them all.
+// Notices stack downwards in the order they appeared (upwards with a negative Spacing); with
+// MaxShown above 0 only that many of the newest are shown, the older ones wait hidden for their
+// time to run out (a HUD band holds one or two). Disabling the displayer removes them all.
 #include <map>
 #include <string>
 
@@ -26,6 +28,8 @@ class PickupDisplayer : public Behaviour, public InventoryEventListener {
     float PickupFadeDuration = 0.2f;
     // Vertical distance between stacked notices (canvas units).
     float Spacing = 56.0f;
+    // How many notices show at once, the newest first; 0 shows every one.
+    int MaxShown = 0;
 
     // Notices shown now, by item id.
     [[nodiscard]] const std::map<std::string, Ref<PickupDisplayItem>>& Displays() const { return _displays; }

@@ -14,6 +14,7 @@
 #include "inventory/InventoryFixture.hpp"
 #include "ui/Canvas.hpp"
 #include "ui/CanvasGroup.hpp"
+#include "ui/RectTransform.hpp"
 #include "ui/Text.hpp"
 
 namespace kep {
@@ -84,6 +85,26 @@ TEST_F(ItemDisplaysTest, DisablingTheDisplayerClearsItsNotices) {
     Picked("Battery", 1);
     ASSERT_NE(Notice("Battery"), nullptr);
     EXPECT_EQ(Notice("Battery")->Count(), 1) << "a fresh notice, not one left from before";
+}
+
+TEST_F(ItemDisplaysTest, WithMaxShownOnlyTheNewestShowTheOthersCountingUnseen) {
+    displayer->MaxShown = 1;
+    Picked("Battery", 1);
+    TickSeconds(1);
+    Picked("Medkit", 1);
+    Tick();
+    ASSERT_NE(Notice("Battery"), nullptr);
+    ASSERT_NE(Notice("Medkit"), nullptr);
+    EXPECT_FALSE(Notice("Battery")->GetObject().ActiveSelf()) << "waits hidden";
+    EXPECT_TRUE(Notice("Medkit")->GetObject().ActiveSelf());
+    EXPECT_EQ(Notice("Medkit")->GetObject().GetComponent<RectTransform>()->anchoredPosition.y, 0.0f)
+        << "the newest takes the first place";
+    Picked("Battery", 2);
+    EXPECT_EQ(Notice("Battery")->Count(), 3) << "a hidden notice still counts";
+    TickSeconds(4.5f);  // the battery's five seconds are up, the medkit's not
+    EXPECT_EQ(Notice("Battery"), nullptr);
+    ASSERT_NE(Notice("Medkit"), nullptr);
+    EXPECT_TRUE(Notice("Medkit")->GetObject().ActiveSelf());
 }
 
 class DetailsTest : public ItemDisplaysTest {
