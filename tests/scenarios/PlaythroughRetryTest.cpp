@@ -299,18 +299,19 @@ TEST_P(EveryReachableLevel, DeathScreenRetryAtTheCheckpointAndASaveTerminal) {
     // Killed at the terminal, well away from the checkpoint.
     player->GetComponent<Character>()->RespawnAt(terminalAt, FacingDirections::East);
     Frames(3);
+    // The new player may take the old one's memory: only a handle tells them apart.
+    const Ref<Health> fallen(player->GetComponent<Health>());
     player->GetComponent<Health>()->Kill();
     for (int i = 0; i < 180 && !DeathScreenUp(); ++i) Frames(1);
     ASSERT_TRUE(DeathScreenUp());
     Click(std::string(kDeathPanel) + "/Retry");
-    for (int i = 0; i < 300 && (rt->Scenes().ActiveSceneName() != level || rt->FindWithTag("Player") == player ||
-                                !rt->FindWithTag("Player"));
+    for (int i = 0; i < 300 && (rt->Scenes().ActiveSceneName() != level || fallen.Get() || !rt->FindWithTag("Player"));
          ++i)
         Frames(1);
     ASSERT_EQ(rt->Scenes().ActiveSceneName(), level);
     SceneObject* back = rt->FindWithTag("Player");
     ASSERT_NE(back, nullptr);
-    ASSERT_NE(back, player) << "the level was not reloaded";
+    ASSERT_EQ(fallen.Get(), nullptr) << "the level was not reloaded";
     Frames(2);
     EXPECT_LT(Distance(back->GetTransform().Position().xy(), checkpointAt), 0.2f);
     const Health* health = back->GetComponent<Health>();
