@@ -21,6 +21,7 @@
 #include "ScriptPlayer.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/Scene.hpp"
+#include "framework/hud/TouchControls.hpp"
 #include "framework/save/SaveLoadManager.hpp"
 #include "game/core/EventManager.hpp"
 
@@ -43,16 +44,19 @@ class PlaythroughFixture : public ::testing::Test {
     }
     void TearDown() override {
         EventManager::EventTriggerByName.Unsubscribe({this, &PlaythroughFixture::Heard});
+        // A run stopped by a failed line may leave a save point still being written.
+        SaveLoadManager::FinishPendingWrites();
         if (_session) _session->GetRuntime().Quit();
         _session.reset();
         std::filesystem::remove_all(dataDir);
     }
 
-    // A fresh launch on the data directory, at the start screen, as a second run of the game would.
+    // A fresh launch on the data directory, at the start screen (or `options.scene`), as a second
+    // run of the game would.
     void Launch() {
         if (_session) _session->GetRuntime().Quit();
         _session.reset();
-        _options = app::PlayOptions{};
+        _options = options;
         _options.headless = true;
         _options.dataDir = dataDir.string();
         _session = std::make_unique<app::GameSession>(_options);
@@ -67,8 +71,9 @@ class PlaythroughFixture : public ::testing::Test {
         });
     }
 
-    // Plays the script from its first frame until its `quit` line (or its last line), launching
-    // first when no session runs. The script's failure, or "" when every line was carried out.
+    // Plays the script from its first frame until its `quit` line, its last line, or the last of
+    // `options.frames` when set, launching first when no session runs. The script's failure, or ""
+    // when every line was carried out.
     std::string Play(const std::filesystem::path& scriptFile) {
         std::string error;
         std::optional<app::InputScript> script = app::LoadInputScript(scriptFile, error);
@@ -83,12 +88,19 @@ class PlaythroughFixture : public ::testing::Test {
     std::string Play(app::InputScript script) {
         if (!_session) Launch();
         if (!_session) return "the session did not start";
+        if (options.frames)
+            for (const app::ScriptCommand& c : script.commands)
+                if (c.frame > *options.frames)
+                    return script.fileName + ":" + std::to_string(c.line) + ": frame " + std::to_string(c.frame) +
+                           " is past the last frame of the run (--frames " + std::to_string(*options.frames) + ")";
         app::ScriptPlayer player(std::move(script));
         Runtime& rt = _session->GetRuntime();
-        const long last = player.LastFrame();
+        const long last = options.frames ? *options.frames : player.LastFrame();
         for (long frame = 1; frame <= last; ++frame) {
             player.BeforeFrame(frame, rt);
-            if (!player.Failure().empty()) return player.Failure();
+            if (!player.Failure().empty())
+                return "the input script stopped the run at frame " + std::to_string(frame) + ": " + player.Failure();
+            TouchControls::Feed(rt);
             rt.Tick(1.0f / 60.0f);
             if (SaveLoadManager::WritesPending()) SaveLoadManager::FinishPendingWrites();
             ++framesRun;
@@ -112,6 +124,9 @@ class PlaythroughFixture : public ::testing::Test {
         return out;
     }
 
+    // What the next Launch plays with (the scene, the frames, the overlays); the data directory and
+    // headless are always the fixture's own.
+    app::PlayOptions options;
     std::filesystem::path dataDir;
     std::vector<std::string> levels;   // every scene loaded, in order, from the start screen on
     std::vector<std::string> endings;  // "Escape_Game" and "End_Game" as heard
