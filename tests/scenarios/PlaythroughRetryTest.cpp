@@ -302,15 +302,15 @@ TEST_P(EveryReachableLevel, DeathScreenRetryAtTheCheckpointAndASaveTerminal) {
     player->GetComponent<Health>()->Kill();
     for (int i = 0; i < 180 && !DeathScreenUp(); ++i) Frames(1);
     ASSERT_TRUE(DeathScreenUp());
+    // Held by reference, not address: the reloaded player may be made where the old one was.
+    const Ref<SceneObject> fallen(player);
     Click(std::string(kDeathPanel) + "/Retry");
-    for (int i = 0; i < 300 && (rt->Scenes().ActiveSceneName() != level || rt->FindWithTag("Player") == player ||
-                                !rt->FindWithTag("Player"));
-         ++i)
+    for (int i = 0; i < 300 && (rt->Scenes().ActiveSceneName() != level || fallen || !rt->FindWithTag("Player")); ++i)
         Frames(1);
     ASSERT_EQ(rt->Scenes().ActiveSceneName(), level);
     SceneObject* back = rt->FindWithTag("Player");
     ASSERT_NE(back, nullptr);
-    ASSERT_NE(back, player) << "the level was not reloaded";
+    ASSERT_FALSE(fallen) << "the level was not reloaded";
     Frames(2);
     EXPECT_LT(Distance(back->GetTransform().Position().xy(), checkpointAt), 0.2f);
     const Health* health = back->GetComponent<Health>();
