@@ -31,11 +31,11 @@ void DrawMarker(DrawList& out, Vec2 at, AlertLevel level, bool colourBlind) {
                                          Vec2{c.x + 0.32f, c.y - 0.22f}};
         out.Polygon(tri, colour);
         out.PolygonOutline(tri, ink, 2.0f);
-        out.Text({c.x, c.y - 0.02f}, "!", ink, 18.0f);
+        out.WorldText({c.x, c.y - 0.02f}, "!", ink, 18.0f);
     } else {
         out.Circle(c, 0.27f, colour);
         out.Ring(c, 0.27f, ink, 2.0f);
-        out.Text(c, "?", ink, 18.0f);
+        out.WorldText(c, "?", ink, 18.0f);
     }
 }
 
@@ -74,9 +74,9 @@ void DrawExits(Runtime& runtime, DrawList& out) {
             const Vec2 to = wide ? Vec2{b.Min().x + t - 0.2f, b.Max().y} : Vec2{b.Max().x, b.Min().y + t - 0.2f};
             out.Line(from, to, edge, 1.5f);
         }
-        out.Text(b.center, "EXIT", Color{0.9f, 1.0f, 0.92f, 1.0f}, 13.0f, {0.0f, 0.0f}, Color{0.05f, 0.25f, 0.12f, 0.85f});
+        out.WorldText(b.center, "EXIT", Color{0.9f, 1.0f, 0.92f, 1.0f}, 13.0f, {0.0f, 0.0f}, Color{0.05f, 0.25f, 0.12f, 0.85f});
         if (!exit->LevelName.empty())
-            out.Text({b.center.x, b.Min().y}, "to " + exit->LevelName, edge, 12.0f, {0.0f, 12.0f});
+            out.WorldText({b.center.x, b.Min().y}, "to " + exit->LevelName, edge, 12.0f, {0.0f, 12.0f});
     }
 }
 

@@ -49,10 +49,11 @@ void DrawCaptions(Runtime& runtime, DrawList& out, const ViewTransform& view) {
     // Above the bottom edge of the world's viewport (the HUD's bands lie outside it), newest lowest.
     const Vec2 bottom = view.ScreenToWorld(
         {view.ViewportMin().x + view.ViewportSize().x * 0.5f, view.ViewportMin().y + view.ViewportSize().y});
+    // Sized like the rest of the world's text, so a small window's captions cover no more of the level.
     out.BeginItem(SortingLayers::SortIndex("Overlay"), 1000);
     float up = 28.0f;
     for (auto it = captions.rbegin(); it != captions.rend(); ++it, up += 26.0f)
-        out.Text(bottom, *it, Color::White(), 18.0f, {0.0f, -up}, {0.0f, 0.0f, 0.0f, 0.75f});
+        out.WorldText(bottom, *it, Color::White(), 18.0f, {0.0f, -up}, {0.0f, 0.0f, 0.0f, 0.75f});
 }
 
 }  // namespace

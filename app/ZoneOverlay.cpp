@@ -39,11 +39,11 @@ void DrawPrompts(Runtime& runtime, DrawList& out) {
         const Vec2 top{b.center.x, b.Max().y};
         const std::string text = prompt.text.empty() ? zone->ButtonPromptText : prompt.text;
         if (zone->PromptErrorShowing()) {
-            out.Text(top, text + "  (denied)", Color::White(), 15.0f, {0.0f, -14.0f},
-                     {0.55f, 0.05f, 0.05f, 0.9f});
+            out.WorldText(top, text + "  (denied)", Color::White(), 15.0f, {0.0f, -14.0f},
+                          {0.55f, 0.05f, 0.05f, 0.9f});
         } else {
-            out.Text(top, text, {0.08f, 0.08f, 0.1f, 1.0f}, 15.0f, {0.0f, -14.0f},
-                     {0.96f, 0.94f, 0.82f, 0.95f});
+            out.WorldText(top, text, {0.08f, 0.08f, 0.1f, 1.0f}, 15.0f, {0.0f, -14.0f},
+                          {0.96f, 0.94f, 0.82f, 0.95f});
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include "engine/MathUtil.hpp"
 #include "engine/Runtime.hpp"
+#include "engine/SceneObject.hpp"
 
 namespace kep {
 namespace {
@@ -155,12 +156,22 @@ void AudioMixer::OnFrameEnd(Runtime& runtime) {
         const std::string text =
             CaptionText(v.settings.caption, v.settings.captionDirection, _listener, _facing, v.settings.position);
         auto it = std::find_if(_heard.begin(), _heard.end(), [&](const Heard& h) { return h.text == text; });
-        if (it == _heard.end())
-            _heard.push_back({text, kCaptionLinger});
-        else
+        const Scene* scene = v.settings.owner ? &v.settings.owner->GetScene() : nullptr;
+        if (it == _heard.end()) {
+            _heard.push_back({text, kCaptionLinger, scene});
+        } else {
             it->left = kCaptionLinger;
+            it->scene = scene;
+        }
     }
     std::erase_if(_heard, [](const Heard& h) { return h.left <= 0.0f; });
+}
+
+void AudioMixer::OnSceneUnloading(Runtime&, Scene& scene) {
+    std::lock_guard lock(_mutex);
+    // Asked now, not when the voice started: an object moved to the persistent scene keeps its voice.
+    std::erase_if(_voices, [&](const Voice& v) { return v.settings.owner && &v.settings.owner->GetScene() == &scene; });
+    std::erase_if(_heard, [&](const Heard& h) { return h.scene == &scene; });
 }
 
 }  // namespace kep

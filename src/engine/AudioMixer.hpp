@@ -7,6 +7,11 @@
 // Captions: a playing source with a caption ("footsteps") shows "[footsteps]" for as long as it
 // plays and a moment after, with where it is ("[footsteps, behind you]") when the source asks for
 // its direction and is not at the listener.
+//
+// A voice belongs to the scene of the source that started it: when that scene unloads (a level
+// change, a retry, the way back to the title) its voices stop and their captions go at once, so
+// nothing of a level is heard or read in the next. Sources on the run's persistent objects and
+// one-shots (PlayOnce) belong to no unloading scene and play on.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -20,6 +25,8 @@
 namespace kep {
 
 class Runtime;
+class Scene;
+class SceneObject;
 
 struct VoiceSettings {
     std::string clip;
@@ -30,6 +37,8 @@ struct VoiceSettings {
     Vec2 position;
     std::string caption;
     bool captionDirection = false;
+    // The playing source's object (none: a one-shot). Its source stops the voice before it goes.
+    const SceneObject* owner = nullptr;
 };
 
 class AudioMixer final : public RuntimeService {
@@ -67,6 +76,7 @@ class AudioMixer final : public RuntimeService {
                                                  Vec2 facing, Vec2 source);
 
     void OnFrameEnd(Runtime& runtime) override;
+    void OnSceneUnloading(Runtime& runtime, Scene& scene) override;
 
   private:
     struct Voice {
@@ -79,6 +89,7 @@ class AudioMixer final : public RuntimeService {
     struct Heard {
         std::string text;
         float left = 0.0f;  // seconds still shown
+        const Scene* scene = nullptr;  // of the voice that last showed it; compared, never followed
     };
     [[nodiscard]] float GainOf(const Voice& v, float& pan) const;
 

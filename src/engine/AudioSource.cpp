@@ -20,7 +20,8 @@ void AudioSource::Play() {
     }
     AudioMixer& mixer = AudioMixer::Of(GetRuntime());
     if (_voice != 0) mixer.Stop(_voice);
-    _voice = mixer.Start({clip, Volume(), loop, spatial, music, GetTransform().Position().xy(), caption, captionDirection});
+    _voice = mixer.Start({clip, Volume(), loop, spatial, music, GetTransform().Position().xy(), caption, captionDirection,
+                           &GetObject()});
     _playing = true;
     _time = 0.0f;
     ++_playCount;

@@ -127,6 +127,13 @@ void DrawList::Text(Vec2 anchor, std::string text, Color color, float sizePx, Ve
     c.background = background;
 }
 
+void DrawList::WorldText(Vec2 anchor, std::string text, Color color, float sizePx, Vec2 offsetPx,
+                         Color background) {
+    if (text.empty()) return;
+    Text(anchor, std::move(text), color, sizePx, offsetPx, background);
+    _commands.back().worldText = true;
+}
+
 void DrawList::Sort() {
     std::stable_sort(_commands.begin(), _commands.end(), [](const DrawCommand& a, const DrawCommand& b) {
         if (a.layer != b.layer) return a.layer < b.layer;

@@ -37,12 +37,17 @@ struct DrawCommand {
     std::string text;
     float textSize = 14.0f;
     Color background = Color::Clear();  // Text: a box behind it when not clear
+    bool worldText = false;             // Text: sized with the world (DrawList::WorldText)
     std::uint32_t tileLook = 0;         // Tile: render/TileLook's bits (a Tile is an upright Rect)
 
     int layer = 0;
     int order = 0;
     std::uint32_t sequence = 0;
 };
+
+// A 1280x720 window on a camera 6 units high each way: the size world text is written for.
+inline constexpr float kWorldTextPixelsPerUnit = 60.0f;
+inline constexpr float kMinWorldTextPx = 8.0f;
 
 class DrawList {
   public:
@@ -67,6 +72,11 @@ class DrawList {
     // `offsetPx` moves the text from its world anchor on screen (y down).
     void Text(Vec2 anchor, std::string text, Color color, float sizePx, Vec2 offsetPx = {},
               Color background = Color::Clear());
+    // Text that is part of the level (prompts, labels, signs): `sizePx` and `offsetPx` are its
+    // pixels at kWorldTextPixelsPerUnit and scale with the view's pixels per unit, so it covers the
+    // same stretch of the level in any window; never below kMinWorldTextPx, to stay readable.
+    void WorldText(Vec2 anchor, std::string text, Color color, float sizePx, Vec2 offsetPx = {},
+                   Color background = Color::Clear());
 
     // Stable: by layer, order, then the order items began.
     void Sort();

@@ -130,10 +130,10 @@ void SpriteRenderer::Emit(DrawList& out) const {
         case SpriteShape::Sprite:
             out.Rect(center, worldSize, angle, fill);
             out.RectOutline(center, worldSize, angle, Contrast(fill), 1.0f, true);
-            out.Text(center, sprite.empty() ? "?" : sprite, Contrast(fill), 11.0f);
+            out.WorldText(center, sprite.empty() ? "?" : sprite, Contrast(fill), 11.0f);
             break;
     }
-    if (!label.empty()) out.Text(center, label, Contrast(fill), 13.0f);
+    if (!label.empty()) out.WorldText(center, label, Contrast(fill), 13.0f);
 }
 
 }  // namespace kep

@@ -24,6 +24,12 @@ std::uint32_t PackColor(Color c) {
 
 }  // namespace
 
+float WorldTextScale(float sizePx, float pixelsPerUnit) {
+    if (!(sizePx > 0.0f)) return 1.0f;
+    const float scale = pixelsPerUnit / kWorldTextPixelsPerUnit;
+    return std::isfinite(scale) ? std::max(scale, kMinWorldTextPx / sizePx) : 1.0f;
+}
+
 void PaintDrawList(SdlPainter& painter, const DrawList& list, const ViewTransform& view) {
     const float ppu = view.PixelsPerUnit();
     const Vec2 screen = view.screenSize;
@@ -100,13 +106,16 @@ void PaintDrawList(SdlPainter& painter, const DrawList& list, const ViewTransfor
                              c.dashed);
                 break;
             case DrawKind::Text: {
-                const Vec2 anchor = view.WorldToScreen(c.position) + c.size;
+                const float scale = c.worldText ? WorldTextScale(c.textSize, ppu) : 1.0f;
+                const float sizePx = c.textSize * scale;
+                const Vec2 anchor = view.WorldToScreen(c.position) + c.size * scale;
                 if (OffScreen(anchor, 200.0f, screen)) break;
-                const Vec2 size = painter.MeasureText(c.text, c.textSize);
+                const Vec2 size = painter.MeasureText(c.text, sizePx);
                 const Vec2 topLeft = anchor - size * 0.5f;
                 if (c.background.a > 0.0f)
-                    painter.FillRect({topLeft - Vec2{4.0f, 1.0f}, size + Vec2{8.0f, 2.0f}}, c.background);
-                painter.Text(c.text, topLeft, c.textSize, c.color);
+                    painter.FillRect({topLeft - Vec2{4.0f, 1.0f} * scale, size + Vec2{8.0f, 2.0f} * scale},
+                                     c.background);
+                painter.Text(c.text, topLeft, sizePx, c.color);
                 break;
             }
         }

@@ -9,6 +9,8 @@
 #include "engine/AudioMixer.hpp"
 #include "engine/AudioSource.hpp"
 #include "engine/Runtime.hpp"
+#include "engine/Scene.hpp"
+#include "engine/SceneManager.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/SoundBank.hpp"
 
@@ -172,6 +174,50 @@ TEST(AudioMixerTest, ASourceThatPlaysOnAwakeIsHeardWhenItsObjectIsSwitchedOn) {
     rt.Tick(0.02f);
     EXPECT_TRUE(alarm.IsPlaying());
     EXPECT_EQ(AudioMixer::Of(rt).Captions(), (std::vector<std::string>{"[alarm]"}));
+}
+
+}  // namespace
+}  // namespace kep
+
+namespace kep {
+namespace {
+
+// The security wing's alarm once went on sounding, captioned, in the level the player walked into.
+TEST(AudioMixerTest, ALevelsVoicesAndCaptionsEndWithItButPersistentSourcesAndOneShotsPlayOn) {
+    Runtime rt;
+    const auto speaker = [](SceneObject& o, const char* clip, const char* caption) -> AudioSource& {
+        auto& source = o.AddComponent<AudioSource>();
+        source.clip = clip;
+        source.loop = true;
+        source.playOnAwake = true;
+        source.spatial = false;
+        source.caption = caption;
+        return source;
+    };
+    rt.Scenes().RegisterScene("Wing", "", [&](Scene& s) {
+        speaker(s.CreateObject("Alarm"), "alarm", "alarm");
+        return true;
+    });
+    rt.Scenes().RegisterScene("Next", "", [](Scene& s) {
+        s.CreateObject("Quiet");
+        return true;
+    });
+    SceneObject& radio = rt.CreateObject("Radio");
+    speaker(radio, "music_calm", "radio").Play();  // awake already: playOnAwake came too late
+    rt.DontDestroyOnLoad(radio);
+    ASSERT_TRUE(rt.Scenes().LoadSceneNow("Wing"));
+    rt.Tick(0.02f);
+    AudioMixer& mixer = AudioMixer::Of(rt);
+    ASSERT_EQ(mixer.Captions(), (std::vector<std::string>{"[radio]", "[alarm]"}));
+    mixer.PlayOnce("pickup", {}, false);
+
+    rt.Scenes().LoadScene("Next");
+    rt.Tick(0.02f);
+    EXPECT_EQ(mixer.PlayingClips(), (std::vector<std::string>{"music_calm", "pickup"}))
+        << "the alarm stops with its level; the radio and the pick-up play on";
+    EXPECT_EQ(mixer.Captions(), (std::vector<std::string>{"[radio]"})) << "no caption lingers into the next level";
+    rt.Tick(AudioMixer::kCaptionLinger + 0.1f);
+    EXPECT_EQ(mixer.Captions(), (std::vector<std::string>{"[radio]"}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/Runtime.hpp"
@@ -11,6 +13,7 @@
 #include "render/SdlPainter.hpp"
 #include "render/SoftwareTarget.hpp"
 #include "render/SpriteRenderer.hpp"
+#include "render/WorldPainter.hpp"
 #include "render/TilemapRenderer.hpp"
 #include "ui/Canvas.hpp"
 #include "ui/CanvasGroup.hpp"
@@ -133,6 +136,65 @@ TEST_F(HeadlessRenderTest, OverlaysDrawOnlyWhileOnAndWritePng) {
     ASSERT_TRUE(target.SavePng(file));
     EXPECT_GT(std::filesystem::file_size(file), 100u);
     std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace kep::test
+
+namespace kep::test {
+namespace {
+
+// Width and height in pixels of the light ink of `text` drawn on a black frame of w x h pixels over a
+// camera 6 units high each way, as world text or as fixed overlay text.
+Vec2 InkOf(int w, int h, bool world, float sizePx, const char* text = "To the power wing (E)") {
+    SoftwareTarget target{w, h};
+    EXPECT_TRUE(target.Ok()) << target.Error();
+    SdlPainter painter{target.Renderer()};
+    ViewTransform view;
+    view.orthographicSize = 6.0f;
+    view.screenSize = {static_cast<float>(w), static_cast<float>(h)};
+    painter.Clear({0, 0, 0, 1});
+    DrawList list;
+    if (world)
+        list.WorldText({0, 0}, text, Color::White(), sizePx);
+    else
+        list.Text({0, 0}, text, Color::White(), sizePx);
+    PaintDrawList(painter, list, view);
+    int minX = w, maxX = -1, minY = h, maxY = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (target.At(x, y).r > 128) {
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+    return maxX < 0 ? Vec2{} : Vec2{static_cast<float>(maxX - minX + 1), static_cast<float>(maxY - minY + 1)};
+}
+
+// Prompts and labels once kept their pixel size in a small window and covered the level there.
+TEST(WorldTextTest, WorldTextCoversTheSameStretchOfTheLevelAtAnySizeAndOverlayTextKeepsItsPixels) {
+    for (const float sizePx : {15.0f, 24.0f}) {
+        const Vec2 big = InkOf(1280, 720, true, sizePx);
+        const Vec2 small = InkOf(640, 360, true, sizePx);
+        ASSERT_GT(big.x, 60.0f) << sizePx;
+        EXPECT_NEAR(small.x / 30.0f, big.x / 60.0f, big.x / 60.0f * 0.12f) << sizePx << " px: the same width in world units";
+        if (sizePx / 2 > kMinWorldTextPx + 2) {  // small glyphs round to whole rows
+            EXPECT_NEAR(small.y / 30.0f, big.y / 60.0f, big.y / 60.0f * 0.2f) << sizePx << " px: the same height";
+        }
+    }
+    // Fixed text (captions, overlay legends) is as many pixels wide in either window.
+    EXPECT_NEAR(InkOf(640, 360, false, 15.0f).x, InkOf(1280, 720, false, 15.0f).x, 1.0f);
+    // Phone-small: world text stops shrinking at the smallest readable size.
+    const Vec2 tiny = InkOf(320, 180, true, 15.0f);
+    EXPECT_NEAR(tiny.x, InkOf(1280, 720, false, kMinWorldTextPx).x, 1.0f);
+}
+
+TEST(WorldTextTest, TheScaleFollowsPixelsPerUnitDownToTheSmallestReadableSize) {
+    struct Case {
+        float sizePx, ppu, scale;
+    };
+    for (const Case& c : {Case{15, 60, 1}, Case{15, 120, 2}, Case{16, 30, 0.5f}, Case{12, 30, kMinWorldTextPx / 12},
+                          Case{15, 0, kMinWorldTextPx / 15}, Case{15, NAN, 1}, Case{0, 30, 1}})
+        EXPECT_FLOAT_EQ(WorldTextScale(c.sizePx, c.ppu), c.scale) << c.sizePx << " px at " << c.ppu;
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ class SoundScenario : public ShippedGameFixture {
             ASSERT_EQ(input.Failure(), "");
             rt->Tick(kStep);
             Listen(f);
+            if (afterFrame) afterFrame(f);
             if (input.QuitAfter(f)) break;
         }
     }
@@ -76,6 +77,7 @@ class SoundScenario : public ShippedGameFixture {
 
     std::map<std::string, long> heard;
     std::map<std::string, long> captions;
+    std::function<void(long)> afterFrame;  // a check of each frame, when set
 };
 
 TEST_F(SoundScenario, EachEventOfLevel2sFlashlightWalkIsHeardWithItsOwnClip) {
@@ -158,6 +160,30 @@ TEST_F(SoundScenario, TheSecurityWingsDronesAreHeardAndCaptionedWithTheirDirecti
         for (const auto& [text, frame] : captions) all += text + " ";
         return all;
     }();
+}
+
+// The alarm once went on sounding, captioned, through the loading screen and into the power wing.
+TEST_F(SoundScenario, TheSecurityWingsAlarmEndsWithTheWingAndIsNeitherHeardNorReadInThePowerWing) {
+    ASSERT_TRUE(rt->Scenes().LoadSceneNow("SecurityWing"));
+    long leftAt = -1;
+    std::string after;  // whatever of the alarm got through
+    afterFrame = [&](long f) {
+        if (rt->Scenes().ActiveSceneName() == "SecurityWing") return;
+        if (leftAt < 0) leftAt = f;
+        const auto captionsNow = AudioMixer::Of(*rt).Captions();
+        if (Playing("alarm")) after += "the alarm at frame " + std::to_string(f) + "; ";
+        if (std::find(captionsNow.begin(), captionsNow.end(), "[alarm]") != captionsNow.end())
+            after += "its caption in " + rt->Scenes().ActiveSceneName() + " at frame " + std::to_string(f) + "; ";
+    };
+    // Seen by the corridor's drone below the north doors, then east through the door under the chase.
+    Play("1 axis Horizontal 1\n118 axis Horizontal 0\n470 axis Horizontal 1\n700 axis Horizontal 0\n"
+         "705 press Interact\n780 quit\n",
+         "alarm then the power wing");
+    EXPECT_GT(HeardAt("alarm"), 0);
+    EXPECT_GT(captions.count("[alarm]"), 0u);
+    EXPECT_EQ(rt->Scenes().ActiveSceneName(), "PowerWing");
+    EXPECT_GT(leftAt, HeardAt("alarm"));
+    EXPECT_EQ(after, "");
 }
 
 TEST_F(SoundScenario, PadButtonsAreReboundBesideTheKeysRefusedOnConflictAndKeptAfterARestart) {
