@@ -63,7 +63,8 @@ bool ScriptPlayer::Resolve(const ScriptTarget& target, int line, Runtime& runtim
     }
     SceneObject* object = runtime.Find(target.path);
     if (!object) {
-        Fail(line, "no active object '" + target.path + "' to point at");
+        Fail(line, "frame " + std::to_string(_frame) + ": no active object '" + target.path +
+                       "' to point at; the game is " + State(runtime));
         return false;
     }
     out = RectTransform::ScreenRectOf(*object).Center();
@@ -72,6 +73,7 @@ bool ScriptPlayer::Resolve(const ScriptTarget& target, int line, Runtime& runtim
 
 void ScriptPlayer::BeforeFrame(long frame, Runtime& runtime) {
     using Kind = ScriptCommand::Kind;
+    _frame = frame;
     InputSource& input = runtime.Input();
     UIEventSystem& ui = UIEventSystem::Of(runtime);
 
@@ -122,7 +124,8 @@ void ScriptPlayer::BeforeFrame(long frame, Runtime& runtime) {
                 if (!c.target.point) {
                     SceneObject* object = runtime.Find(c.target.path);
                     if (!object || !ui.ClickOn(*object))
-                        Fail(c.line, "no UI element '" + c.target.path + "' to click");
+                        Fail(c.line, "frame " + std::to_string(frame) + ": no UI element '" + c.target.path +
+                                         "' to click; the game is " + State(runtime));
                     break;
                 }
                 ui.Click(*c.target.point);

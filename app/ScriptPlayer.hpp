@@ -3,8 +3,8 @@
 // pointer, text and keys through the UI event system. Call BeforeFrame(f) before running frame f.
 // A line that cannot be carried out (a click or drag on an object path that names no active UI
 // element) is logged with its "file:line" and noted in Failure(): whoever runs the script stops
-// there, so a broken script cannot pass for a working one; so is an "expect" that does not hold, with
-// the frame and where the game was (scene, the player's place, health and states). Each line
+// there, so a broken script cannot pass for a working one; so is an "expect" that does not hold. Each
+// message gives the frame and where the game was (scene, the player's place, health and states). Each line
 // carried out is logged at debug.
 #include <string>
 #include <vector>
@@ -54,6 +54,7 @@ class ScriptPlayer {
     std::vector<Release> _releases;
     std::vector<Drag> _drags;
     std::string _failure;
+    long _frame = 0;  // the frame being prepared, for messages
 };
 
 }  // namespace kep::app

@@ -179,8 +179,8 @@ TEST_F(FrontEndTest, ScriptLineThatCannotBeCarriedOutFailsTheRun) {
         const char* says;
     } cases[] = {
         {"# the start screen's buttons are under Menu\n30 click StartCanvas/NewGame\n", "",
-         "s.txt:2: no UI element 'StartCanvas/NewGame' to click"},
-        {"5 drag Menu/NewGameButton Nowhere/Slot 3\n", "", "s.txt:1: no active object 'Nowhere/Slot'"},
+         "s.txt:2: frame 30: no UI element 'StartCanvas/NewGame' to click; the game is in scene 'StartScreen'"},
+        {"5 drag Menu/NewGameButton Nowhere/Slot 3\n", "", "s.txt:1: frame 5: no active object 'Nowhere/Slot' to point at; the game is in scene"},
         {"10 press Interact\n90 press Interact\n", "", "s.txt:2: frame 90 is past the last frame of the run"},
         {"10 shot title\n", "", "s.txt:1: a shot needs --shots DIR"},
     };
