@@ -155,16 +155,22 @@ void AudioMixer::OnFrameEnd(Runtime& runtime) {
         if (v.settings.spatial && !(d.x * d.x + d.y * d.y < kHearingRadius * kHearingRadius)) continue;
         const std::string text =
             CaptionText(v.settings.caption, v.settings.captionDirection, _listener, _facing, v.settings.position);
-        auto it = std::find_if(_heard.begin(), _heard.end(), [&](const Heard& h) { return h.text == text; });
+        // A source that moves round the listener keeps one line, which says where it is now; two
+        // sources saying the same share one.
+        auto it = std::find_if(_heard.begin(), _heard.end(), [&](const Heard& h) { return h.voice == v.id; });
+        if (it == _heard.end())
+            it = std::find_if(_heard.begin(), _heard.end(), [&](const Heard& h) { return h.text == text; });
         const Scene* scene = v.settings.owner ? &v.settings.owner->GetScene() : nullptr;
-        if (it == _heard.end()) {
-            _heard.push_back({text, kCaptionLinger, scene});
-        } else {
-            it->left = kCaptionLinger;
-            it->scene = scene;
-        }
+        if (it == _heard.end())
+            _heard.push_back({text, kCaptionLinger, scene, v.id});
+        else
+            *it = {text, kCaptionLinger, scene, v.id};
     }
     std::erase_if(_heard, [](const Heard& h) { return h.left <= 0.0f; });
+    // A line renamed above may now say what another says: keep the first.
+    for (auto it = _heard.begin(); it != _heard.end(); ++it)
+        _heard.erase(std::remove_if(std::next(it), _heard.end(), [&](const Heard& h) { return h.text == it->text; }),
+                     _heard.end());
 }
 
 void AudioMixer::OnSceneUnloading(Runtime&, Scene& scene) {

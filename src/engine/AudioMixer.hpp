@@ -90,6 +90,7 @@ class AudioMixer final : public RuntimeService {
         std::string text;
         float left = 0.0f;  // seconds still shown
         const Scene* scene = nullptr;  // of the voice that last showed it; compared, never followed
+        std::uint64_t voice = 0;       // the voice that last showed it
     };
     [[nodiscard]] float GainOf(const Voice& v, float& pan) const;
 

@@ -112,6 +112,27 @@ TEST(AudioMixerTest, CaptionDirectionIsTakenFromTheListenersFacing) {
     EXPECT_EQ(AudioMixer::CaptionText("alarm", false, {0, 0}, up, {0, -5}), "[alarm]");
 }
 
+TEST(AudioMixerTest, ASourceThatMovesRoundTheListenerKeepsOneCaptionSayingWhereItIsNow) {
+    Runtime rt;
+    AudioMixer& mixer = AudioMixer::Of(rt);
+    mixer.SetListener({0, 0}, {1, 0});
+    const std::uint64_t hum = mixer.Start({"drone_hum", 1.0f, true, true, false, {4, 0}, "drone humming", true});
+    mixer.Start({"enemy_walk", 1.0f, true, true, false, {-4, 0}, "heavy footsteps", true});
+    rt.Tick(0.05f);
+    EXPECT_EQ(mixer.Captions(), (std::vector<std::string>{"[drone humming, ahead]", "[heavy footsteps, behind you]"}));
+    mixer.Move(hum, {0, 4}, 1.0f);
+    rt.Tick(0.05f);
+    EXPECT_EQ(mixer.Captions(), (std::vector<std::string>{"[drone humming, to the left]", "[heavy footsteps, behind you]"}))
+        << "the old direction does not linger beside the new one";
+    const std::uint64_t second = mixer.Start({"drone_hum", 1.0f, true, true, false, {0, 5}, "drone humming", true});
+    rt.Tick(0.05f);
+    EXPECT_EQ(mixer.Captions().size(), 2u) << "two drones on one side share a line";
+    mixer.Move(second, {5, 0}, 1.0f);
+    rt.Tick(0.05f);
+    EXPECT_EQ(mixer.Captions(), (std::vector<std::string>{"[drone humming, to the left]", "[heavy footsteps, behind you]",
+                                                          "[drone humming, ahead]"}));
+}
+
 TEST(AudioMixerTest, ASourcesVoiceFollowsItFromPlayToStopDisableAndDestroy) {
     Runtime rt;
     SceneObject& o = rt.CreateObject("Speaker");
